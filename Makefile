@@ -1,0 +1,32 @@
+# Thin driver over the CMake presets.
+#   make          build the tool and the tests
+#   make test     build and run every test
+#   make demo     build and write the report of the bundled sample model
+#   make sample   regenerate examples/sample.m3 from its generator
+# WERROR=1 turns warnings into errors.
+
+PRESET ?= dev
+BUILD_DIR := build/$(PRESET)
+CMAKE_FLAGS := $(if $(WERROR),-DQUORBEL_WERROR=ON,)
+DEMO_REPORT := build/sample.html
+
+.PHONY: all configure test demo sample clean
+
+all: configure
+	cmake --build --preset $(PRESET)
+
+configure:
+	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
+
+test: all
+	ctest --preset $(PRESET)
+
+demo: all
+	$(BUILD_DIR)/Quorbel examples/sample.m3 $(DEMO_REPORT)
+	@echo "Report of examples/sample.m3 written to $(DEMO_REPORT)"
+
+sample: all
+	$(BUILD_DIR)/tools/make_sample_model examples/sample.m3
+
+clean:
+	rm -rf build

@@ -1,0 +1,79 @@
+// Reading a block of `count` fixed-size elements from the input, and the two
+// section shapes built on it: the record array section and the one-line
+// array of primitive elements.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <type_traits>
+
+#include "report/fields.h"
+#include "report/m3.h"
+
+namespace quorbel {
+
+// Bytes read per request for large blocks, so that memory stays the same
+// whatever the size of a block.
+inline constexpr std::size_t kReadChunkBytes = std::size_t(1) << 20;
+
+// Calls `visit` on the `count` elements of type T stored back to back from
+// the input's current position, one chunk of whole elements at a time, for
+// as long as `visit` returns true. `visit` may move the input.
+template <typename T, typename Visit>
+void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (count == 0) return;
+  const std::size_t chunk = std::min<std::size_t>(
+      count, std::max<std::size_t>(1, kReadChunkBytes / sizeof(T)));
+  const auto elements = std::make_unique_for_overwrite<T[]>(chunk);
+  std::uint64_t position = m3.input.Position();
+  for (std::uint32_t remaining = count; remaining != 0;) {
+    const std::size_t n = std::min<std::size_t>(remaining, chunk);
+    m3.input.Seek(position);
+    m3.input.Read(elements.get(), n * sizeof(T));
+    position += n * sizeof(T);
+    remaining -= std::uint32_t(n);
+    if (!visit(std::span<const T>(elements.get(), n))) return;
+  }
+}
+
+// Calls `visit` on each of `count` elements, until the run stops.
+template <typename T, typename Visit>
+void ForEachElement(M3& m3, std::uint32_t count, Visit&& visit) {
+  ForEachChunk<T>(m3, count, [&](std::span<const T> elements) {
+    for (const T& element : elements) {
+      if (m3.Stopped()) return false;
+      visit(element);
+    }
+    return true;
+  });
+}
+
+// The record array section: each record of the block through its printer,
+// each followed by the separator "</br>".
+template <typename Record, typename Printer>
+void RecordArraySection(M3& m3, const TableEntry& entry, Printer&& print) {
+  if (!m3.AdmitBlock(entry, sizeof(Record))) return;
+  ForEachElement<Record>(m3, entry.count, [&](const Record& record) {
+    print(record, m3);
+    m3.output.Text("</br>");
+  });
+}
+
+// A block of primitive elements on one line: "<span>{", each element's text
+// followed by ", ", then "}</span></br>".
+template <typename Element, typename WriteElement = ValueText>
+void ArraySection(M3& m3, const TableEntry& entry, WriteElement write = {}) {
+  if (!m3.AdmitBlock(entry, sizeof(Element))) return;
+  m3.output.Text("<span>{");
+  ForEachElement<Element>(m3, entry.count, [&](const Element& element) {
+    write(m3.output, element);
+    m3.output.Text(", ");
+  });
+  m3.output.Text("}</span></br>");
+}
+
+}  // namespace quorbel

@@ -1,0 +1,49 @@
+#include "report/input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace quorbel {
+
+void Input::Read(void* destination, std::size_t size) {
+  auto* bytes = static_cast<std::byte*>(destination);
+  const std::size_t copied = ReadAt(position_, bytes, size);
+  std::memset(bytes + copied, 0, size - copied);
+  position_ += size;
+}
+
+std::size_t MemoryInput::ReadAt(std::uint64_t offset, std::byte* destination,
+                                std::size_t size) {
+  if (offset >= bytes_.size()) return 0;
+  const std::size_t copied = std::min<std::uint64_t>(size, bytes_.size() - offset);
+  std::memcpy(destination, bytes_.data() + offset, copied);
+  return copied;
+}
+
+FileInput::FileInput(std::FILE* file) : file_(file) {
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file_);
+    if (end > 0) size_ = std::uint64_t(end);
+  }
+  filePosition_ = size_;
+}
+
+std::size_t FileInput::ReadAt(std::uint64_t offset, std::byte* destination,
+                              std::size_t size) {
+  if (offset >= size_) return 0;
+  const std::size_t wanted = std::min<std::uint64_t>(size, size_ - offset);
+  if (offset != filePosition_) {
+    if (offset > std::uint64_t(std::numeric_limits<long>::max()) ||
+        std::fseek(file_, long(offset), SEEK_SET) != 0) {
+      filePosition_ = kUnknownPosition;
+      return 0;
+    }
+  }
+  const std::size_t copied = std::fread(destination, 1, wanted, file_);
+  filePosition_ = copied == wanted ? offset + copied : kUnknownPosition;
+  if (copied != wanted) std::clearerr(file_);
+  return copied;
+}
+
+}  // namespace quorbel

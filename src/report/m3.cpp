@@ -1,0 +1,104 @@
+#include "report/m3.h"
+
+#include "report/block_reader.h"
+#include "report/fields.h"
+#include "report/tag_handler_map.h"
+
+namespace quorbel {
+
+namespace {
+
+// The byte size at which a block cannot be taken: all 32 bits set.
+constexpr std::uint64_t kUnsatisfiableSize = 0xFFFFFFFFu;
+
+}  // namespace
+
+bool M3::AdmitBlock(const TableEntry& entry, std::size_t elementSize) {
+  if (std::uint64_t(entry.count) * elementSize < kUnsatisfiableSize) return true;
+  oversized_ = OversizedBlock{entry, elementSize};
+  return false;
+}
+
+void M3::Run() {
+  FileHeader header{};
+  input.Read(&header, 16);
+  const TableEntry table{header.tag, header.tableOffset, header.tableCount,
+                         header.rootModel.count};
+  if (!AdmitBlock(table, sizeof(TableEntry))) return;
+  BeginSection(table);
+  input.Seek(table.offset);
+  std::uint32_t index = 0;
+  ForEachElement<TableEntry>(*this, table.count, [&](const TableEntry& entry) {
+    WriteIndexRow(index++, entry);
+  });
+  input.Seek(table.offset);
+  ForEachElement<TableEntry>(*this, table.count,
+                             [&](const TableEntry& entry) { DumpEntry(entry); });
+  if (Stopped()) return;
+  EndSection();
+}
+
+void M3::DumpEntry(const TableEntry& entry) {
+  BeginSection(entry);
+  input.Seek(entry.offset);
+  const auto handler = TagHandlerMap.find(entry.tag.value);
+  if (handler != TagHandlerMap.end()) (this->*handler->second)(entry);
+  if (Stopped()) return;
+  EndSection();
+}
+
+void M3::BeginSection(const TableEntry& entry) {
+  output.Text("<div><a name='a_");
+  output.Hexadecimal(entry.offset);
+  output.Text("'></a><h3>0x");
+  output.Hexadecimal(entry.offset);
+  output.Text(" ");
+  WriteTag(output, entry.tag);
+  output.Text(" [");
+  output.Decimal(entry.count);
+  output.Text("]</h3>\n");
+}
+
+void M3::EndSection() { output.Text("</div>\n"); }
+
+void M3::WriteIndexRow(std::uint32_t index, const TableEntry& entry) {
+  output.Text("<div><a name='i_");
+  output.Decimal(index);
+  output.Text("'></a><b>#");
+  output.Decimal(index);
+  output.Text("</b> ");
+  WriteTag(output, entry.tag);
+  output.Text("-");
+  output.Decimal(entry.version);
+  output.Text(" [");
+  output.Decimal(entry.count);
+  output.Text("] <a href='#a_");
+  output.Hexadecimal(entry.offset);
+  output.Text("'> 0x");
+  output.Hexadecimal(entry.offset);
+  output.Text("</a></div>\n");
+}
+
+void M3::WriteReference(const Reference& reference) {
+  output.Text(" [");
+  output.Decimal(reference.count);
+  output.Text("]:</b> <a href='#i_");
+  output.Decimal(reference.index);
+  output.Text("'>#");
+  output.Decimal(reference.index);
+  output.Text("</a></br>");
+}
+
+void M3::WriteAnimationReference(const AnimationReference& reference) {
+  output.Text("<b> [Flags: ");
+  output.Decimal(std::uint32_t(reference.flags));
+  output.Text(", AnimFlags: ");
+  output.Decimal(std::uint32_t(reference.animFlags));
+  output.Text("] </b> <a href='#id_");
+  output.Hexadecimal(reference.animId);
+  output.Text("'>#");
+  output.Hexadecimal(reference.animId);
+  output.Text("</a></br>");
+}
+
+}  // namespace quorbel

@@ -1,0 +1,29 @@
+// Text of the report's numbers, written into a caller's buffer. Each returns
+// the end of what it wrote. Integers are decimal or lowercase hexadecimal
+// without prefix or leading zeros; floats are widened to double and written
+// in general notation with 6 significant digits ("%g").
+#pragma once
+
+#include <charconv>
+#include <cstdint>
+
+namespace quorbel {
+
+// Room that any one number below needs.
+inline constexpr int kMaxNumberText = 32;
+
+inline char* DecimalText(char* out, std::uint32_t value) {
+  return std::to_chars(out, out + kMaxNumberText, value).ptr;
+}
+
+inline char* DecimalText(char* out, std::int32_t value) {
+  return std::to_chars(out, out + kMaxNumberText, value).ptr;
+}
+
+inline char* HexadecimalText(char* out, std::uint32_t value) {
+  return std::to_chars(out, out + kMaxNumberText, value, 16).ptr;
+}
+
+char* FloatText(char* out, float value);
+
+}  // namespace quorbel

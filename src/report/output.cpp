@@ -1,0 +1,49 @@
+#include "report/output.h"
+
+#include <algorithm>
+
+namespace quorbel {
+
+Output::Output(Sink& sink, std::size_t capacity)
+    : sink_(sink),
+      buffer_(std::make_unique_for_overwrite<char[]>(
+          std::max<std::size_t>(capacity, 2 * kMaxNumberText))),
+      next_(buffer_.get()),
+      end_(buffer_.get() + std::max<std::size_t>(capacity, 2 * kMaxNumberText)) {}
+
+bool Output::Flush() {
+  const std::size_t size = std::size_t(next_ - buffer_.get());
+  next_ = buffer_.get();
+  if (!failed_ && size != 0 && !sink_.Write(buffer_.get(), size)) failed_ = true;
+  return !failed_;
+}
+
+void Output::LongText(std::string_view text) {
+  Flush();
+  if (text.size() <= std::size_t(end_ - next_)) {
+    Text(text);
+  } else if (!failed_ && !sink_.Write(text.data(), text.size())) {
+    failed_ = true;
+  }
+}
+
+void Output::EscapedChar(char c) {
+  switch (c) {
+    case '&': Text("&amp;"); break;
+    case '<': Text("&lt;"); break;
+    case '>': Text("&gt;"); break;
+    default: Char(c); break;
+  }
+}
+
+void Output::EscapedText(std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t plain = text.find_first_of("&<>");
+    Text(text.substr(0, plain));
+    if (plain == std::string_view::npos) return;
+    EscapedChar(text[plain]);
+    text.remove_prefix(plain + 1);
+  }
+}
+
+}  // namespace quorbel

@@ -1,0 +1,97 @@
+// The report writer: collects text in a large buffer and hands it to a sink
+// in big pieces. Once the sink fails, everything after is dropped and
+// Failed() stays true.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "report/number_text.h"
+
+namespace quorbel {
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  // Takes all `size` bytes or returns false.
+  virtual bool Write(const char* data, std::size_t size) = 0;
+};
+
+// An open file. The caller owns the file.
+class FileSink final : public Sink {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  bool Write(const char* data, std::size_t size) override {
+    return std::fwrite(data, 1, size, file_) == size;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+// Keeps everything in memory; for tests.
+class StringSink final : public Sink {
+ public:
+  bool Write(const char* data, std::size_t size) override {
+    text.append(data, size);
+    return true;
+  }
+  std::string text;
+};
+
+class Output {
+ public:
+  static constexpr std::size_t kDefaultCapacity = std::size_t(1) << 20;
+
+  explicit Output(Sink& sink, std::size_t capacity = kDefaultCapacity);
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Text(std::string_view text) {
+    if (text.size() <= std::size_t(end_ - next_)) {
+      std::memcpy(next_, text.data(), text.size());
+      next_ += text.size();
+    } else {
+      LongText(text);
+    }
+  }
+
+  void Char(char c) {
+    if (next_ == end_) Flush();
+    *next_++ = c;
+  }
+
+  // Bytes from the file shown as text: '&', '<' and '>' become character
+  // references, every other byte is written as it is.
+  void EscapedText(std::string_view text);
+  void EscapedChar(char c);
+
+  void Decimal(std::uint32_t value) { next_ = DecimalText(Room(), value); }
+  void Decimal(std::int32_t value) { next_ = DecimalText(Room(), value); }
+  void Hexadecimal(std::uint32_t value) { next_ = HexadecimalText(Room(), value); }
+  void Float(float value) { next_ = FloatText(Room(), value); }
+
+  // Hands the buffered text to the sink; false once any write has failed.
+  bool Flush();
+  bool Failed() const { return failed_; }
+
+ private:
+  char* Room() {
+    if (end_ - next_ < kMaxNumberText) Flush();
+    return next_;
+  }
+  void LongText(std::string_view text);
+
+  Sink& sink_;
+  std::unique_ptr<char[]> buffer_;
+  char* next_;
+  char* end_;
+  bool failed_ = false;
+};
+
+}  // namespace quorbel

@@ -1,0 +1,141 @@
+// The command line as a user meets it: arguments, open errors, statuses,
+// and the protections around the two files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "report_harness.h"
+#include "tool_runner.h"
+
+namespace quorbel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kUsage = 255;       // -1
+constexpr int kOpen = 254;        // -2
+constexpr int kIncomplete = 253;  // -3
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("quorbel-cli-" + std::to_string(getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    model = (dir / "model.m3").string();
+    builder::M3Builder builder;
+    builder.SetRootModel(Reference{1, 0});
+    const builder::Bytes bytes = builder.Build();
+    WriteFile(model, std::string(bytes.begin(), bytes.end()));
+    expected = Report(bytes);
+  }
+  void TearDown() override {
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir);
+  }
+  ToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
+
+  fs::path dir;
+  std::string model;
+  std::string expected;
+};
+
+TEST_F(CommandLine, WrongArgumentCountPrintsUsage) {
+  const std::string out = (dir / "out.html").string();
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {}, {model}, {model, out, "extra"}, {model, out, "a", "b"}}) {
+    const ToolRun run = Run(arguments);
+    EXPECT_EQ(run.status, kUsage);
+    EXPECT_EQ(run.err, "Usage:\n\tQuorbel FileM3 FileHTML\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST_F(CommandLine, ConvertsAndTruncatesAnExistingReport) {
+  const std::string out = (dir / "out.html").string();
+  WriteFile(out, std::string(5000, 'x'));
+  const ToolRun run = Run({model, out});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadFile(out), expected);
+  EXPECT_EQ(expected.find('\r'), std::string::npos);
+}
+
+TEST_F(CommandLine, MissingInputLeavesTheOutputAlone) {
+  const std::string out = (dir / "out.html").string();
+  WriteFile(out, "keep");
+  const std::string missing = "./no such dir/../missing model.m3";
+  const ToolRun run = Run({missing, out});
+  EXPECT_EQ(run.status, kOpen);
+  EXPECT_EQ(run.err, "Error: Could not open file '" + missing + "'.\n");
+  EXPECT_EQ(ReadFile(out), "keep");
+}
+
+TEST_F(CommandLine, DirectoryAsInputCannotBeOpened) {
+  const std::string out = (dir / "out.html").string();
+  const ToolRun run = Run({dir.string(), out});
+  EXPECT_EQ(run.status, kOpen);
+  EXPECT_EQ(run.err, "Error: Could not open file '" + dir.string() + "'.\n");
+  EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(CommandLine, UnreadableInputCannotBeOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  fs::permissions(model, fs::perms::none);
+  const ToolRun run = Run({model, (dir / "out.html").string()});
+  EXPECT_EQ(run.status, kOpen);
+  EXPECT_EQ(run.err, "Error: Could not open file '" + model + "'.\n");
+}
+
+TEST_F(CommandLine, OutputInMissingDirectoryCannotBeOpened) {
+  const std::string out = (dir / "missing" / "out.html").string();
+  const std::string before = ReadFile(model);
+  const ToolRun run = Run({model, out});
+  EXPECT_EQ(run.status, kOpen);
+  EXPECT_EQ(run.err, "Error: Could not open file '" + out + "'.\n");
+  EXPECT_EQ(ReadFile(model), before);
+}
+
+TEST_F(CommandLine, RefusesToWriteOverTheInput) {
+  const std::string before = ReadFile(model);
+  fs::create_symlink(model, dir / "link.html");
+  for (const std::string& out : {model, (dir / "." / "model.m3").string(), (dir / "link.html").string()}) {
+    const ToolRun run = Run({model, out});
+    EXPECT_EQ(run.status, kOpen) << out;
+    EXPECT_EQ(run.err, "Error: Output file '" + out + "' is the input file; it was left untouched.\n");
+    EXPECT_EQ(ReadFile(model), before);
+  }
+}
+
+TEST_F(CommandLine, FullDiskIsAnError) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  const ToolRun run = Run({model, "/dev/full"});
+  EXPECT_EQ(run.status, kIncomplete);
+  EXPECT_EQ(run.err, "Error: Could not write file '/dev/full'.\n");
+}
+
+TEST_F(CommandLine, OversizedBlockKeepsTheReportUpToItsHeading) {
+  builder::M3Builder builder;
+  builder.AddEntry(TableEntry{builder::TagNamed("IREF"), 0x30, 0x04000000, 0});
+  builder.AddEntry(TableEntry{builder::TagNamed("U8__"), 0, 4, 0});
+  const builder::Bytes bytes = builder.Build();
+  WriteFile(model, std::string(bytes.begin(), bytes.end()));
+  const std::string out = (dir / "out.html").string();
+  const ToolRun run = Run({model, out});
+  EXPECT_EQ(run.status, kIncomplete);
+  EXPECT_EQ(run.err,
+            "Error: Block 'IREF' at offset 0x30 claims 67108864 elements of 64 bytes, 4 GiB or "
+            "more; the report stops there.\n");
+  const std::string report = ReadFile(out);
+  const std::string heading = Heading(0x30, "IREF", 0x04000000);
+  ASSERT_GE(report.size(), heading.size());
+  EXPECT_EQ(report.substr(report.size() - heading.size()), heading);
+}
+
+}  // namespace
+}  // namespace quorbel::testing

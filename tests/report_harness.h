@@ -1,0 +1,71 @@
+// Conversions held in memory, and the markup of section frames, for exact
+// comparisons of report text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "m3builder/m3_builder.h"
+#include "report/convert.h"
+
+namespace quorbel::testing {
+
+struct ReportRun {
+  std::string text;
+  ConversionResult result;
+};
+
+inline ReportRun Convert(const builder::Bytes& file) {
+  MemoryInput input(file);
+  StringSink sink;
+  ConversionResult result = quorbel::Convert(input, sink);
+  return {std::move(sink.text), result};
+}
+
+inline std::string Report(const builder::Bytes& file) { return Convert(file).text; }
+
+inline std::string Hex(std::uint32_t value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%x", value);
+  return text;
+}
+
+// "<div><a name='a_OFFSET'></a><h3>0xOFFSET TAG [COUNT]</h3>\n"
+inline std::string Heading(std::uint32_t offset, std::string_view tag, std::uint32_t count) {
+  return "<div><a name='a_" + Hex(offset) + "'></a><h3>0x" + Hex(offset) + " " +
+         std::string(tag) + " [" + std::to_string(count) + "]</h3>\n";
+}
+
+// The text between the heading of the table's last entry and the closing
+// tags of its section and of the outer section. Empty, with a test failure
+// marked by the caller's comparison, when the report does not end so.
+inline std::string LastSectionBody(const builder::M3Builder& model) {
+  const std::string report = Report(model.Build());
+  const std::uint32_t last = model.EntryCount() - 1;
+  const std::string heading = "<div><a name='a_" + Hex(model.OffsetOf(last)) + "'></a><h3>";
+  const std::size_t start = report.rfind(heading);
+  const std::string_view end = "</div>\n</div>\n";
+  if (start == std::string::npos || report.size() < end.size() ||
+      report.compare(report.size() - end.size(), end.size(), end) != 0) {
+    return "<malformed report>" + report;
+  }
+  const std::size_t body = report.find("</h3>\n", start) + 6;
+  return report.substr(body, report.size() - end.size() - body);
+}
+
+// The body of the section of one block of `count` elements held in `bytes`.
+inline std::string BlockBody(std::string_view tag, std::uint32_t count, builder::Bytes bytes) {
+  builder::M3Builder model;
+  model.AddBlock(tag, count, std::move(bytes));
+  return LastSectionBody(model);
+}
+
+template <typename Record>
+std::string RecordsBody(std::string_view tag, std::span<const Record> records) {
+  builder::M3Builder model;
+  model.AddRecords(tag, records);
+  return LastSectionBody(model);
+}
+
+}  // namespace quorbel::testing

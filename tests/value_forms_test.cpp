@@ -1,0 +1,128 @@
+// The shared forms of the report: numbers, floats, field and group lines,
+// reference lines, and vector, quad, matrix and bounds texts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "report/fields.h"
+#include "report_harness.h"
+
+namespace quorbel::testing {
+namespace {
+
+// The text that `write` gives, written through an M3 over no input.
+std::string Written(const std::function<void(M3&)>& write) {
+  MemoryInput input({});
+  StringSink sink;
+  {
+    Output output(sink);
+    M3 m3(input, output);
+    write(m3);
+    output.Flush();
+  }
+  return sink.text;
+}
+
+TEST(FloatText, GeneralNotationWithSixDigits) {
+  struct Case {
+    float value;
+    std::string_view text;
+  };
+  for (const Case& c : {Case{1.0f, "1"}, Case{0.5f, "0.5"}, Case{1.0f / 3, "0.333333"},
+                        Case{100000.0f, "100000"}, Case{1000000.0f, "1e+06"},
+                        Case{0.0001f, "0.0001"}, Case{0.00001f, "1e-05"}, Case{-0.25f, "-0.25"},
+                        Case{0.0f, "0"}, Case{-0.0f, "-0"}, Case{123456789.0f, "1.23457e+08"},
+                        Case{3.4028235e38f, "3.40282e+38"}, Case{1e-45f, "1.4013e-45"},
+                        Case{std::numeric_limits<float>::infinity(), "inf"},
+                        Case{-std::numeric_limits<float>::infinity(), "-inf"},
+                        Case{std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
+    EXPECT_EQ(Written([&](M3& m3) { m3.output.Float(c.value); }), c.text) << c.value;
+  }
+}
+
+TEST(FieldLine, EachTypeHasItsForm) {
+  EXPECT_EQ(Written([](M3& m3) {
+              FieldLine(m3, "Version", std::uint32_t{23});
+              FieldLine(m3, "u32", std::uint32_t{4294967295u});
+              FieldLine(m3, "i32", std::int32_t{-1});
+              FieldLine(m3, "u16", std::uint16_t{65535});
+              FieldLine(m3, "i16", std::int16_t{-1});
+              FieldLine(m3, "f", 1.5f);
+            }),
+            "<b>Version = </b>23</br><b>u32 = </b>4294967295</br><b>i32 = </b>-1</br>"
+            "<b>u16 = </b>65535</br><b>i16 = </b>-1</br><b>f = </b>1.5</br>");
+}
+
+TEST(GroupLine, WordsInHexadecimalThenDecimalAgain) {
+  const std::uint32_t words[] = {0, 26, 4294967295u};
+  const std::uint16_t shorts[] = {10, 65535};
+  EXPECT_EQ(Written([&](M3& m3) {
+              GroupLine(m3, "Unknown0", words);
+              FieldLine(m3, "Flags", std::uint32_t{26});
+              GroupLine(m3, "s1", shorts);
+            }),
+            "<b>Unknown0 = {</b>0 1a ffffffff }</br><b>Flags = </b>26</br>"
+            "<b>s1 = {</b>a ffff }</br>");
+}
+
+TEST(ReferenceLines, CountsAndIndicesAreUnsignedDecimal) {
+  EXPECT_EQ(Written([](M3& m3) {
+              ReferenceLine(m3, "BonesBONE", Reference{5, 12});
+              ReferenceLine(m3, "Zero", Reference{0, 0});
+              ReferenceLine(m3, "Big", Reference{2147483648u, 4294967295u});
+            }),
+            "<b>BonesBONE = </b> [5]:</b> <a href='#i_12'>#12</a></br>"
+            "<b>Zero = </b> [0]:</b> <a href='#i_0'>#0</a></br>"
+            "<b>Big = </b> [2147483648]:</b> <a href='#i_4294967295'>#4294967295</a></br>");
+}
+
+TEST(ReferenceLines, AnimationReferenceLinksItsIdInHexadecimal) {
+  EXPECT_EQ(Written([](M3& m3) {
+              AnimationReferenceLine(m3, "ar1", AnimationReference{0, 6, 1000});
+              AnimationReferenceLine(m3, "ar2", AnimationReference{65535, 65535, 0});
+              ReferenceLine(m3, "After", Reference{16, 26});
+            }),
+            "<b>ar1 = </b><b> [Flags: 0, AnimFlags: 6] </b> <a href='#id_3e8'>#3e8</a></br>"
+            "<b>ar2 = </b><b> [Flags: 65535, AnimFlags: 65535] </b> <a href='#id_0'>#0</a></br>"
+            "<b>After = </b> [16]:</b> <a href='#i_26'>#26</a></br>");
+}
+
+TEST(CompoundTexts, VectorQuadMatrixAndBounds) {
+  Matrix identity{};
+  for (int i = 0; i != 4; ++i) identity.m[5 * i] = 1.0f;
+  Matrix counting{};
+  for (int i = 0; i != 16; ++i) counting.m[i] = float(i);
+  EXPECT_EQ(Written([&](M3& m3) {
+              FieldLine(m3, "v", Vec3{1.0f, 0.5f, -2.0f});
+              FieldLine(m3, "q", Quad{0, 0, 0, 1});
+              FieldLine(m3, "xyzw", Quad{1, 2, 3, 4});
+              FieldLine(m3, "I", identity);
+              FieldLine(m3, "M", counting);
+              FieldLine(m3, "b", Bounds{{-1, -1, 0}, {1, 1, 2}, 1.5f});
+              FieldLine(m3, "same", Bounds{{1, 1, 1}, {1, 1, 1}, 0});
+            }),
+            "<b>v = </b>(1, 0.5, -2)</br>"
+            "<b>q = </b>(1, 0, 0, 0)</br>"
+            "<b>xyzw = </b>(4, 1, 2, 3)</br>"
+            "<b>I = </b>[(1, 0, 0, 0), (0, 1, 0, 0), (0, 0, 1, 0), (0, 0, 0, 1)]</br>"
+            "<b>M = </b>[(0, 1, 2, 3), (4, 5, 6, 7), (8, 9, 10, 11), (12, 13, 14, 15)]</br>"
+            "<b>b = </b>[(-1, -1, 0) - (1, 1, 2), 1.5]</br>"
+            "<b>same = </b>[(1, 1, 1) - (1, 1, 1), 0]</br>");
+}
+
+TEST(OutputWriter, TextLongerThanTheBufferArrivesWhole) {
+  StringSink sink;
+  Output output(sink, 64);
+  const std::string longText(1000, 'x');
+  output.Text("ab");
+  output.Text(longText);
+  output.Decimal(std::uint32_t{7});
+  output.EscapedText("<&>" + longText);
+  output.Flush();
+  EXPECT_EQ(sink.text, "ab" + longText + "7&lt;&amp;&gt;" + longText);
+}
+
+}  // namespace
+}  // namespace quorbel::testing
