@@ -3,6 +3,7 @@
 #   make test     build and run every test
 #   make demo     build and write the report of the bundled sample model
 #   make sample   regenerate examples/sample.m3 from its generator
+#   make bench    Release build, then times the tool on generated models
 # WERROR=1 turns warnings into errors.
 
 PRESET ?= dev
@@ -10,7 +11,7 @@ BUILD_DIR := build/$(PRESET)
 CMAKE_FLAGS := $(if $(WERROR),-DQUORBEL_WERROR=ON,)
 DEMO_REPORT := build/sample.html
 
-.PHONY: all configure test demo sample clean
+.PHONY: all configure test demo sample clean bench bench-models
 
 all: configure
 	cmake --build --preset $(PRESET)
@@ -30,3 +31,23 @@ sample: all
 
 clean:
 	rm -rf build
+
+# Benchmark models are generated once and kept under build/bench; a model
+# named KIND-MIB.m3 is of that kind and size.
+BENCH_DIR := build/bench
+RELEASE_DIR := build/release
+BENCH_COMPARED := $(BENCH_DIR)/mixed-64.m3 $(BENCH_DIR)/floats-32.m3 $(BENCH_DIR)/integers-32.m3
+BENCH_MEMORY := $(BENCH_DIR)/mixed-1024.m3 $(BENCH_DIR)/vec3-512.m3
+
+bench:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j6 --target Quorbel quorbel_iostream_baseline make_bench_model bench_run
+	@$(MAKE) --no-print-directory bench-models
+	$(RELEASE_DIR)/bench/bench_run $(RELEASE_DIR)/Quorbel $(RELEASE_DIR)/bench/quorbel_iostream_baseline \
+	  $(BENCH_DIR)/scratch $(BENCH_COMPARED) $(addprefix memory:,$(BENCH_MEMORY))
+
+bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
+
+$(BENCH_DIR)/%.m3: $(RELEASE_DIR)/tools/make_bench_model
+	@mkdir -p $(BENCH_DIR)
+	$< $(word 1,$(subst -, ,$*)) $(word 2,$(subst -, ,$*)) 1 $@

@@ -1,0 +1,81 @@
+// The report writer as a straightforward implementation has it: every piece
+// of text and every number goes through std::ostream's operator<<, with
+// std::hex and std::dec switching the base, over a stream buffer of the
+// size a std::ofstream uses. Built in place of src/report/output.h into the
+// iostream baseline of the benchmark; same interface, same report bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace quorbel {
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual bool Write(const char* data, std::size_t size) = 0;
+};
+
+class FileSink final : public Sink {
+ public:
+  explicit FileSink(std::FILE* file) : file_(file) {}
+  bool Write(const char* data, std::size_t size) override {
+    return std::fwrite(data, 1, size, file_) == size;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+class StringSink final : public Sink {
+ public:
+  bool Write(const char* data, std::size_t size) override {
+    text.append(data, size);
+    return true;
+  }
+  std::string text;
+};
+
+// A stream buffer over a sink, BUFSIZ bytes at a time like std::filebuf.
+class SinkBuffer final : public std::streambuf {
+ public:
+  explicit SinkBuffer(Sink& sink) : sink_(sink) { setp(buffer_, buffer_ + sizeof buffer_); }
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  Sink& sink_;
+  char buffer_[BUFSIZ];
+};
+
+class Output {
+ public:
+  explicit Output(Sink& sink, std::size_t capacity = 0);
+  Output(const Output&) = delete;
+  Output& operator=(const Output&) = delete;
+
+  void Text(std::string_view text) { stream_ << text; }
+  void Char(char c) { stream_ << c; }
+  void EscapedText(std::string_view text);
+  void EscapedChar(char c);
+  void Decimal(std::uint32_t value) { stream_ << value; }
+  void Decimal(std::int32_t value) { stream_ << value; }
+  void Hexadecimal(std::uint32_t value) { stream_ << std::hex << value << std::dec; }
+  void Float(float value) { stream_ << value; }
+
+  bool Flush();
+  bool Failed() const { return stream_.fail(); }
+
+ private:
+  SinkBuffer buffer_;
+  std::ostream stream_;
+};
+
+}  // namespace quorbel
