@@ -4,6 +4,7 @@
 #   make demo     build and write the report of the bundled sample model
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
+#   make verify-floats  checks the float text of all 2^32 bit patterns
 # WERROR=1 turns warnings into errors.
 
 PRESET ?= dev
@@ -11,7 +12,7 @@ BUILD_DIR := build/$(PRESET)
 CMAKE_FLAGS := $(if $(WERROR),-DQUORBEL_WERROR=ON,)
 DEMO_REPORT := build/sample.html
 
-.PHONY: all configure test demo sample clean bench bench-models
+.PHONY: all configure test demo sample clean bench bench-models verify-floats
 
 all: configure
 	cmake --build --preset $(PRESET)
@@ -51,3 +52,8 @@ bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
 $(BENCH_DIR)/%.m3: $(RELEASE_DIR)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)
 	$< $(word 1,$(subst -, ,$*)) $(word 2,$(subst -, ,$*)) 1 $@
+
+verify-floats:
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j6 --target verify_floats
+	$(RELEASE_DIR)/tools/verify_floats

@@ -24,6 +24,7 @@ inline char* HexadecimalText(char* out, std::uint32_t value) {
   return std::to_chars(out, out + kMaxNumberText, value, 16).ptr;
 }
 
+// Byte for byte what snprintf("%g", double(value)) writes.
 char* FloatText(char* out, float value);
 
 }  // namespace quorbel

@@ -1,0 +1,60 @@
+// Generated benchmark models through the tool: the report equals the one
+// written by the iostream baseline, whose every number goes through
+// std::ostream, so the fast number texts are checked on whole reports; and
+// a block far larger than the memory bound converts within it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "benchmodel/bench_model.h"
+#include "tool_runner.h"
+
+namespace quorbel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using benchmodel::ModelKind;
+
+class BenchModel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scratch_ = fs::temp_directory_path() / ("quorbel-bench-model-" + std::to_string(getpid()));
+    fs::create_directories(scratch_);
+  }
+  void TearDown() override { fs::remove_all(scratch_); }
+
+  fs::path Model(ModelKind kind, std::uint64_t bytes, std::uint64_t seed) {
+    const fs::path path = scratch_ / "model.m3";
+    const builder::Bytes model = benchmodel::GenerateModel(kind, bytes, seed);
+    WriteFile(path, std::string(model.begin(), model.end()));
+    return path;
+  }
+
+  fs::path scratch_;
+};
+
+TEST_F(BenchModel, ReportEqualsTheIostreamBaselines) {
+  for (const ModelKind kind : {ModelKind::kMixed, ModelKind::kFloats, ModelKind::kIntegers}) {
+    const fs::path model = Model(kind, 2 << 20, 7);
+    const ToolRun fast = RunTool({model.string(), (scratch_ / "fast.html").string()}, scratch_);
+    const ToolRun exact =
+        RunProgram(QUORBEL_BASELINE, {model.string(), (scratch_ / "exact.html").string()}, scratch_);
+    ASSERT_EQ(fast.status, 0);
+    ASSERT_EQ(exact.status, 0);
+    const std::string report = ReadFile(scratch_ / "fast.html");
+    EXPECT_GT(report.size(), std::size_t(4 << 20));
+    EXPECT_TRUE(report == ReadFile(scratch_ / "exact.html")) << "model kind " << int(kind);
+  }
+}
+
+TEST_F(BenchModel, MemoryStaysBoundedForABlockOfManyMiB) {
+  const fs::path model = Model(ModelKind::kVec3Block, 48 << 20, 3);
+  const ToolRun run = RunTool({model.string(), "/dev/null"}, scratch_);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LE(run.peakResidentKiB, 32 << 10);
+}
+
+}  // namespace
+}  // namespace quorbel::testing
