@@ -115,7 +115,7 @@ TEST(CompoundTexts, VectorQuadMatrixAndBounds) {
 TEST(OutputWriter, TextLongerThanTheBufferArrivesWhole) {
   StringSink sink;
   Output output(sink, 64);
-  const std::string longText(1000, 'x');
+  const std::string longText(3 * Output::kMaxReserve, 'x');
   output.Text("ab");
   output.Text(longText);
   output.Decimal(std::uint32_t{7});

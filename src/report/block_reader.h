@@ -64,14 +64,24 @@ void RecordArraySection(M3& m3, const TableEntry& entry, Printer&& print) {
 }
 
 // A block of primitive elements on one line: "<span>{", each element's text
-// followed by ", ", then "}</span></br>".
-template <typename Element, typename WriteElement = ValueText>
-void ArraySection(M3& m3, const TableEntry& entry, WriteElement write = {}) {
+// followed by ", ", then "}</span></br>". `text` writes one element's text
+// into the buffer, in at most TextRoom<Element> bytes; the elements are
+// written in runs, each within one reservation.
+template <typename Element, typename ElementText = ValueTextOf>
+void ArraySection(M3& m3, const TableEntry& entry, ElementText text = {}) {
+  constexpr std::size_t kRoom = TextRoom<Element> + 2;
+  constexpr std::size_t kRun = Output::kMaxReserve / kRoom;
+  static_assert(kRun != 0);
   if (!m3.AdmitBlock(entry, sizeof(Element))) return;
   m3.output.Text("<span>{");
-  ForEachElement<Element>(m3, entry.count, [&](const Element& element) {
-    write(m3.output, element);
-    m3.output.Text(", ");
+  ForEachChunk<Element>(m3, entry.count, [&](std::span<const Element> elements) {
+    for (std::size_t i = 0; i != elements.size();) {
+      const std::size_t end = std::min(elements.size(), i + kRun);
+      char* out = m3.output.Reserve(kRun * kRoom);
+      for (; i != end; ++i) out = LiteralText(text(out, elements[i]), ", ");
+      m3.output.Advance(out);
+    }
+    return !m3.Stopped();
   });
   m3.output.Text("}</span></br>");
 }

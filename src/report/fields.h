@@ -1,7 +1,8 @@
 // The shared forms of the report: field line, group line, reference lines,
 // and the texts of tags, vectors, quads, matrices and bounds records. Every
 // record printer writes its fields through these, so that each form is
-// decided here alone.
+// decided here alone. Each line is written straight into the writer's
+// buffer within one reservation (Output::Reserve).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include "m3/values.h"
 #include "report/m3.h"
 #include "report/output.h"
+#include "report/value_text.h"
 
 namespace quorbel {
 
@@ -22,6 +24,12 @@ namespace quorbel {
 inline Output& WriteTag(Output& output, Tag tag) {
   for (char c : NameOf(tag).chars) output.EscapedChar(c);
   return output;
+}
+
+// The text of one value by its stored type (value_text.h).
+template <typename Value>
+void WriteValue(Output& output, const Value& value) {
+  output.Advance(ValueText(output.Reserve(TextRoom<Value>), value));
 }
 
 // "(", a, ", ", b, ")"
@@ -35,38 +43,43 @@ Output& WriteMatrix(Output& output, const Matrix& matrix);
 // "[(p0, p1, p2) - (p3, p4, p5), r]"
 Output& WriteBounds(Output& output, const Bounds& bounds);
 
-// The text of one value in a field line, by its stored type.
-inline void WriteValue(Output& output, std::uint32_t value) { output.Decimal(value); }
-inline void WriteValue(Output& output, std::int32_t value) { output.Decimal(value); }
-inline void WriteValue(Output& output, std::uint16_t value) { output.Decimal(std::uint32_t(value)); }
-inline void WriteValue(Output& output, std::int16_t value) { output.Decimal(std::int32_t(value)); }
-inline void WriteValue(Output& output, float value) { output.Float(value); }
-inline void WriteValue(Output& output, const Vec2& value) { WriteVec2(output, value); }
-inline void WriteValue(Output& output, const Vec3& value) { WriteVec3(output, value); }
-inline void WriteValue(Output& output, const Quad& value) { WriteQuad(output, value); }
-inline void WriteValue(Output& output, const Matrix& value) { WriteMatrix(output, value); }
-inline void WriteValue(Output& output, const Bounds& value) { WriteBounds(output, value); }
-
-// WriteValue as a function object, for the array sections.
-struct ValueText {
+// ValueText as a function object, for the array sections.
+struct ValueTextOf {
   template <typename Value>
-  void operator()(Output& output, const Value& value) const {
-    WriteValue(output, value);
+  char* operator()(char* out, const Value& value) const {
+    return ValueText(out, value);
   }
 };
 
+// Labels longer than this are written on their own, not within one
+// reservation with the rest of their line.
+inline constexpr std::size_t kLongLabel = 256;
+
+// Writes "<b>", the label and `suffix`, and returns where the line goes on,
+// with room for `room` more bytes there; the caller ends the line with
+// output.Advance.
+template <std::size_t N>
+char* BeginLine(Output& output, std::string_view label, const char (&suffix)[N],
+                std::size_t room) {
+  if (label.size() > kLongLabel) [[unlikely]] {
+    output.Text("<b>");
+    output.Text(label);
+    return LiteralText(output.Reserve(N + room), suffix);
+  }
+  char* out = LiteralText(output.Reserve(kLongLabel + N + 3 + room), "<b>");
+  std::memcpy(out, label.data(), label.size());
+  return LiteralText(out + label.size(), suffix);
+}
+
 inline void WriteLabel(Output& output, std::string_view label) {
-  output.Text("<b>");
-  output.Text(label);
-  output.Text(" = </b>");
+  output.Advance(BeginLine(output, label, " = </b>", 0));
 }
 
 // "<b>label = </b>value</br>"
 template <typename Value>
 void FieldLine(M3& m3, std::string_view label, const Value& value) {
-  WriteLabel(m3.output, label);
-  WriteValue(m3.output, value);
-  m3.output.Text("</br>");
+  char* out = BeginLine(m3.output, label, " = </b>", TextRoom<Value> + 8);
+  m3.output.Advance(LiteralText(ValueText(out, value), "</br>"));
 }
 
 // "<b>label = {</b>" and each word in hexadecimal followed by a blank, then
@@ -74,14 +87,14 @@ void FieldLine(M3& m3, std::string_view label, const Value& value) {
 template <typename Word, std::size_t N>
 void GroupLine(M3& m3, std::string_view label, const Word (&words)[N]) {
   static_assert(std::is_same_v<Word, std::uint32_t> || std::is_same_v<Word, std::uint16_t>);
-  m3.output.Text("<b>");
-  m3.output.Text(label);
-  m3.output.Text(" = {</b>");
+  constexpr std::size_t kRoom = N * 9 + kMaxNumberText + 8;
+  static_assert(kLongLabel + 16 + kRoom <= Output::kMaxReserve);
+  char* out = BeginLine(m3.output, label, " = {</b>", kRoom);
   for (Word word : words) {
-    m3.output.Hexadecimal(std::uint32_t(word));
-    m3.output.Char(' ');
+    out = HexadecimalText(out, std::uint32_t(word));
+    *out++ = ' ';
   }
-  m3.output.Text("}</br>");
+  m3.output.Advance(LiteralText(out, "}</br>"));
 }
 
 // "<b>label = </b>" and the reference line.

@@ -80,13 +80,11 @@ void M3::WriteIndexRow(std::uint32_t index, const TableEntry& entry) {
 }
 
 void M3::WriteReference(const Reference& reference) {
-  output.Text(" [");
-  output.Decimal(reference.count);
-  output.Text("]:</b> <a href='#i_");
-  output.Decimal(reference.index);
-  output.Text("'>#");
-  output.Decimal(reference.index);
-  output.Text("</a></br>");
+  char* out = output.Reserve(3 * kMaxNumberText + 40);
+  out = DecimalText(LiteralText(out, " ["), reference.count);
+  out = DecimalText(LiteralText(out, "]:</b> <a href='#i_"), reference.index);
+  out = DecimalText(LiteralText(out, "'>#"), reference.index);
+  output.Advance(LiteralText(out, "</a></br>"));
 }
 
 void M3::WriteAnimationReference(const AnimationReference& reference) {

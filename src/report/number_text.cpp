@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace quorbel {
 
@@ -15,7 +16,8 @@ char* ExactFloatText(char* out, float value) {
       .ptr;
 }
 
-// 10^n for n from kLeastPower on, each the double nearest to it.
+// 10^n for n from kLeastPower to 50, each the double nearest to it: the
+// powers that scale floats to six digits.
 constexpr int kLeastPower = -34;
 constexpr double kPowersOfTen[] = {
     1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25, 1e-24, 1e-23, 1e-22,
@@ -27,7 +29,31 @@ constexpr double kPowersOfTen[] = {
     1e49,  1e50,
 };
 
-double PowerOfTen(int n) { return kPowersOfTen[n - kLeastPower]; }
+static_assert(std::size(kPowersOfTen) == 50 - kLeastPower + 1);
+
+// The scaled values below carry this many bits below the point: far more
+// than the two roundings of the scaling (below 1e-9 for a value under
+// 10^6) can disturb. A fraction within two of these units of one half is
+// near a rounding tie, where the exact path decides.
+constexpr int kFractionBits = 20;
+constexpr std::uint64_t kHalf = std::uint64_t(1) << (kFractionBits - 1);
+constexpr std::uint64_t kFractionMask = (std::uint64_t(1) << kFractionBits) - 1;
+constexpr std::int64_t kMillion = std::int64_t(1000000) << kFractionBits;
+
+// The powers of ten in the fixed point of the scaled values: exact, as
+// the scaling is by a power of two.
+struct ScaledPowers {
+  constexpr ScaledPowers() {
+    for (std::size_t i = 0; i != std::size(kPowersOfTen); ++i) {
+      values[i] = kPowersOfTen[i] * double(std::uint64_t(1) << kFractionBits);
+    }
+  }
+  double values[std::size(kPowersOfTen)] = {};
+};
+constexpr ScaledPowers kScaledPowers;
+
+// 10^n × 2^kFractionBits.
+double ScaledPowerOfTen(int n) { return kScaledPowers.values[n - kLeastPower]; }
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -36,87 +62,91 @@ constexpr char kDigitPairs[] =
 
 void TwoDigits(char* out, std::uint32_t value) { std::memcpy(out, kDigitPairs + 2 * value, 2); }
 
-// The six digits of a value from 100000 to 999999.
-void SixDigits(char* out, std::uint32_t value) {
-  TwoDigits(out, value / 10000);
-  TwoDigits(out + 2, value / 100 % 100);
-  TwoDigits(out + 4, value % 100);
+std::uint64_t DigitPair(std::uint32_t value) {
+  std::uint16_t pair;
+  std::memcpy(&pair, kDigitPairs + 2 * value, 2);
+  return pair;
 }
 
-// General notation of the six digits `digits` (the first not zero) times
+void Store(char* out, std::uint64_t bytes) { std::memcpy(out, &bytes, sizeof bytes); }
+
+// General notation of a six-digit significand from 100000 to 999999 times
 // 10^(exponent - 5), as "%g" writes it: fixed for exponents from -4 to 5,
-// else d.ddddde±XX; trailing zeros and a bare point are dropped.
-char* GeneralText(char* out, const char (&digits)[6], int exponent) {
-  int last = 5;
-  while (digits[last] == '0') --last;
-  if (exponent < -4 || exponent >= 6) {
-    *out++ = digits[0];
-    if (last > 0) {
-      *out++ = '.';
-      std::memcpy(out, digits + 1, std::size_t(last));
-      out += last;
-    }
-    *out++ = 'e';
-    *out++ = exponent < 0 ? '-' : '+';
-    TwoDigits(out, std::uint32_t(exponent < 0 ? -exponent : exponent));
-    return out + 2;
+// else d.ddddde±XX; trailing zeros and a bare point are dropped. The digits
+// stay in one register, first digit in the lowest byte, and go out in
+// 8-byte stores, which may reach up to 16 bytes past the returned end. The
+// fixed forms are chosen without branches: values below 1 and above it
+// come mixed in most arrays.
+char* GeneralText(char* out, std::uint32_t significand, int exponent) {
+  const std::uint64_t digits = DigitPair(significand / 10000) |
+                               DigitPair(significand / 100 % 100) << 16 |
+                               DigitPair(significand % 100) << 32;
+  // The place of the last digit that is not '0' (the first never is).
+  const int last = (63 - std::countl_zero((digits ^ 0x303030303030u) | 1)) / 8;
+  if (exponent < -4 || exponent >= 6) [[unlikely]] {
+    out[0] = char(digits);
+    out[1] = '.';
+    Store(out + 2, digits >> 8);
+    out += last > 0 ? last + 2 : 1;
+    out[0] = 'e';
+    out[1] = exponent < 0 ? '-' : '+';
+    TwoDigits(out + 2, std::uint32_t(exponent < 0 ? -exponent : exponent));
+    return out + 4;
   }
-  if (exponent >= 0) {
-    const int whole = exponent + 1;
-    std::memcpy(out, digits, std::size_t(whole));
-    out += whole;
-    if (last >= whole) {
-      *out++ = '.';
-      std::memcpy(out, digits + whole, std::size_t(last + 1 - whole));
-      out += last + 1 - whole;
-    }
-    return out;
-  }
-  *out++ = '0';
-  *out++ = '.';
-  for (int zeros = -exponent - 1; zeros != 0; --zeros) *out++ = '0';
-  std::memcpy(out, digits, std::size_t(last + 1));
-  return out + last + 1;
+  // At least 1: the whole digits, then the point and the rest.
+  // Below 1: "0.", the zeros after the point, then all the digits.
+  // One or the other is picked by masks.
+  const int whole = exponent + 1;
+  const int above = -int(exponent >= 0);
+  const auto aboveBits = std::uint64_t(std::int64_t(above));
+  std::uint64_t zeroPoint;
+  std::memcpy(&zeroPoint, "0.000000", 8);
+  Store(out, (digits & aboveBits) | (zeroPoint & ~aboveBits));
+  out[(whole & above) | (1 & ~above)] = '.';
+  Store(out + (((whole + 1) & above) | ((2 - whole) & ~above)), digits >> ((8 * whole) & above));
+  const int sizeAbove = last >= whole ? last + 2 : whole;
+  const int sizeBelow = 3 - whole + last;
+  return out + ((sizeAbove & above) | (sizeBelow & ~above));
 }
-
-// How far the scaled value may lie from its exact value: far more than the
-// two roundings of the scaling (below 1e-9 for a value under 10^6) can
-// move it. A scaled value this close to a rounding tie takes the exact path.
-constexpr double kTieMargin = 0x1p-20;
 
 }  // namespace
 
-// The float is scaled by a power of ten into [10^5, 10^6) in double and
-// rounded to an integer: six significant digits. The scaling is off by far
-// less than kTieMargin, so the rounding is the exact one unless the scaled
-// value lies that close to a tie, where the exact path decides.
+// The float is scaled by a power of ten into [10^5, 10^6) in double, in
+// fixed point with kFractionBits below the point, and rounded to an
+// integer: six significant digits. The scaling is off by far less than a
+// unit of the fixed point, so the rounding is the exact one unless the
+// fraction lies near one half, where the exact path decides.
 char* FloatText(char* out, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   if ((bits & 0x7F800000u) == 0x7F800000u) return ExactFloatText(out, value);
-  if (bits & 0x80000000u) *out++ = '-';
+  char* const start = out;
+  *out = '-';
+  out += bits >> 31;
   if ((bits & 0x7FFFFFFFu) == 0) {
     *out = '0';
     return out + 1;
   }
   const double magnitude = std::fabs(double(value));
-  const int binaryExponent = std::ilogb(magnitude);
-  // floor(binaryExponent × log10 2): the decimal exponent or one less.
-  int exponent = (binaryExponent * 78913) >> 18;
-  double scaled = magnitude * PowerOfTen(5 - exponent);
-  if (scaled >= 1e6) scaled = magnitude * PowerOfTen(5 - ++exponent);
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
-  if (std::fabs(fraction - 0.5) < kTieMargin) {
-    return ExactFloatText(bits & 0x80000000u ? out - 1 : out, value);
-  }
-  auto significand = std::uint32_t(whole) + (fraction > 0.5 ? 1 : 0);
-  if (significand == 1000000) {
+  // Every nonzero float is a normal double: its exponent field is exact.
+  const int binaryExponent = int(std::bit_cast<std::uint64_t>(magnitude) >> 52) - 1023;
+  // floor(binaryExponent × log10 2) is the decimal exponent or one less:
+  // both scalings are made, and the one that lands below 10^6 is taken.
+  const int low = (binaryExponent * 78913) >> 18;
+  // Selected by a mask: which one it is varies from value to value.
+  const auto scaledLow = std::int64_t(magnitude * ScaledPowerOfTen(5 - low));
+  const auto scaledHigh = std::int64_t(magnitude * ScaledPowerOfTen(4 - low));
+  const std::int64_t isLow = scaledLow < kMillion;
+  const auto scaled = std::uint64_t(scaledHigh + ((scaledLow - scaledHigh) & -isLow));
+  int exponent = low + 1 - int(isLow);
+  if ((scaled & kFractionMask) - (kHalf - 2) < 4) return ExactFloatText(start, value);
+  auto significand = std::uint32_t((scaled + kHalf) >> kFractionBits);
+  // 999999.5 and above round up to 10^6; a power of ten just under its
+  // double can scale to 10^6 itself.
+  if (significand >= 1000000) {
     significand = 100000;
     ++exponent;
   }
-  char digits[6];
-  SixDigits(digits, significand);
-  return GeneralText(out, digits, exponent);
+  return GeneralText(out, significand, exponent);
 }
 
 }  // namespace quorbel

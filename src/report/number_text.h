@@ -9,7 +9,8 @@
 
 namespace quorbel {
 
-// Room that any one number below needs.
+// Room that any one number below needs: each may use all of it as scratch,
+// past the end of the text it returns.
 inline constexpr int kMaxNumberText = 32;
 
 inline char* DecimalText(char* out, std::uint32_t value) {

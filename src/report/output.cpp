@@ -6,10 +6,9 @@ namespace quorbel {
 
 Output::Output(Sink& sink, std::size_t capacity)
     : sink_(sink),
-      buffer_(std::make_unique_for_overwrite<char[]>(
-          std::max<std::size_t>(capacity, 2 * kMaxNumberText))),
+      buffer_(std::make_unique_for_overwrite<char[]>(std::max(capacity, kMaxReserve))),
       next_(buffer_.get()),
-      end_(buffer_.get() + std::max<std::size_t>(capacity, 2 * kMaxNumberText)) {}
+      end_(buffer_.get() + std::max(capacity, kMaxReserve)) {}
 
 bool Output::Flush() {
   const std::size_t size = std::size_t(next_ - buffer_.get());
@@ -27,12 +26,11 @@ void Output::LongText(std::string_view text) {
   }
 }
 
-void Output::EscapedChar(char c) {
+void Output::CharacterReference(char c) {
   switch (c) {
     case '&': Text("&amp;"); break;
     case '<': Text("&lt;"); break;
-    case '>': Text("&gt;"); break;
-    default: Char(c); break;
+    default: Text("&gt;"); break;
   }
 }
 

@@ -47,6 +47,8 @@ class StringSink final : public Sink {
 class Output {
  public:
   static constexpr std::size_t kDefaultCapacity = std::size_t(1) << 20;
+  // The most room that Reserve gives, and the least capacity.
+  static constexpr std::size_t kMaxReserve = 4096;
 
   explicit Output(Sink& sink, std::size_t capacity = kDefaultCapacity);
   Output(const Output&) = delete;
@@ -69,12 +71,28 @@ class Output {
   // Bytes from the file shown as text: '&', '<' and '>' become character
   // references, every other byte is written as it is.
   void EscapedText(std::string_view text);
-  void EscapedChar(char c);
+  void EscapedChar(char c) {
+    if (c == '&' || c == '<' || c == '>') [[unlikely]] {
+      CharacterReference(c);
+    } else {
+      Char(c);
+    }
+  }
 
   void Decimal(std::uint32_t value) { next_ = DecimalText(Room(), value); }
   void Decimal(std::int32_t value) { next_ = DecimalText(Room(), value); }
   void Hexadecimal(std::uint32_t value) { next_ = HexadecimalText(Room(), value); }
   void Float(float value) { next_ = FloatText(Room(), value); }
+
+  // Room for at least `size` bytes (up to kMaxReserve) to be written
+  // straight into the buffer; Advance(end) then keeps what was written up
+  // to `end`. A run of small pieces written so keeps its position in a
+  // register instead of going through the writer for each piece.
+  char* Reserve(std::size_t size) {
+    if (std::size_t(end_ - next_) < size) Flush();
+    return next_;
+  }
+  void Advance(char* end) { next_ = end; }
 
   // Hands the buffered text to the sink; false once any write has failed.
   bool Flush();
@@ -86,6 +104,7 @@ class Output {
     return next_;
   }
   void LongText(std::string_view text);
+  void CharacterReference(char c);
 
   Sink& sink_;
   std::unique_ptr<char[]> buffer_;

@@ -23,7 +23,7 @@ void M3::DumpChar(const TableEntry& entry) {
 }
 
 void M3::DumpU8(const TableEntry& entry) {
-  ArraySection<char>(*this, entry, [](Output& out, char c) { out.EscapedChar(c); });
+  ArraySection<char>(*this, entry, [](char* out, char c) { return EscapedCharText(out, c); });
 }
 
 void M3::DumpU16(const TableEntry& entry) {

@@ -3,6 +3,9 @@
 // std::hex and std::dec switching the base, over a stream buffer of the
 // size a std::ofstream uses. Built in place of src/report/output.h into the
 // iostream baseline of the benchmark; same interface, same report bytes.
+// Text written straight into reserved room (the runs of array elements and
+// the lines of fields.h) goes to the stream as one piece, its numbers
+// written by operator<< (number_text.h).
 #pragma once
 
 #include <cstddef>
@@ -57,6 +60,8 @@ class SinkBuffer final : public std::streambuf {
 
 class Output {
  public:
+  static constexpr std::size_t kMaxReserve = 4096;
+
   explicit Output(Sink& sink, std::size_t capacity = 0);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
@@ -70,10 +75,14 @@ class Output {
   void Hexadecimal(std::uint32_t value) { stream_ << std::hex << value << std::dec; }
   void Float(float value) { stream_ << value; }
 
+  char* Reserve(std::size_t) { return room_; }
+  void Advance(char* end) { stream_.write(room_, end - room_); }
+
   bool Flush();
   bool Failed() const { return stream_.fail(); }
 
  private:
+  char room_[kMaxReserve];
   SinkBuffer buffer_;
   std::ostream stream_;
 };
