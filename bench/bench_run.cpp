@@ -48,9 +48,12 @@ Timing RunOnce(const std::vector<std::string>& command) {
   return {elapsed.count(), usage.ru_maxrss, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-Timing BestOf(int runs, const std::vector<std::string>& command) {
+// Each run writes `output` anew: the file is removed before it, so that no
+// run pays for truncating the last one's.
+Timing BestOf(int runs, const std::vector<std::string>& command, const fs::path& output) {
   Timing best;
   for (int i = 0; i != runs; ++i) {
+    fs::remove(output);
     const Timing run = RunOnce(command);
     best.seconds = std::min(best.seconds, run.seconds);
     best.peakResidentKiB = std::max(best.peakResidentKiB, run.peakResidentKiB);
@@ -98,13 +101,13 @@ int main(int argc, char** argv) {
     const bool memoryOnly = model.starts_with("memory:");
     if (memoryOnly) model.erase(0, 7);
     const int runs = memoryOnly ? 2 : 5;
-    const Timing ours = BestOf(runs, {tool, model, report});
+    const Timing ours = BestOf(runs, {tool, model, report}, report);
     const double reportBytes = double(fs::file_size(report));
-    const Timing dd = BestOf(runs, {"dd", "if=" + report, "of=" + copy, "bs=1M"});
+    const Timing dd = BestOf(runs, {"dd", "if=" + report, "of=" + copy, "bs=1M"}, copy);
     std::string iostreamSeconds = "-", iostreamRatio = "-";
     bool same = true;
     if (!memoryOnly) {
-      const Timing theirs = BestOf(3, {baseline, model, baselineReport});
+      const Timing theirs = BestOf(3, {baseline, model, baselineReport}, baselineReport);
       same = theirs.ok && SameBytes(report, baselineReport);
       char text[32];
       std::snprintf(text, sizeof text, "%.3f", theirs.seconds);
