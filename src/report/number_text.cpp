@@ -128,6 +128,20 @@ char* GeneralText(char* out, std::uint32_t significand, int exponent) {
   return out + 3 + zeros + last;
 }
 
+// The digits of a number below 1000, without leading zeros.
+char* ShortText(char* out, std::uint32_t value) {
+  const int length = 1 + (value >= 10) + (value >= 100);
+  const std::uint32_t digits = kTriples.triples[value] >> (8 * (3 - length));
+  std::memcpy(out, &digits, 4);
+  return out + length;
+}
+
+// Three digits, with leading zeros.
+char* TripleText(char* out, std::uint32_t value) {
+  std::memcpy(out, &kTriples.triples[value], 4);
+  return out + 3;
+}
+
 // Zeros, subnormals, infinities and NaNs.
 char* UncommonFloatText(char* out, float value) {
   if (value != 0) return ExactFloatText(out, value);
@@ -138,6 +152,19 @@ char* UncommonFloatText(char* out, float value) {
 }
 
 }  // namespace
+
+// Groups of three digits, the first without leading zeros.
+char* DecimalText(char* out, std::uint32_t value) {
+  if (value < 1000) return ShortText(out, value);
+  if (value < 1000000) return TripleText(ShortText(out, value / 1000), value % 1000);
+  if (value < 1000000000) {
+    out = ShortText(out, value / 1000000);
+  } else {
+    out = ShortText(out, value / 1000000000);
+    out = TripleText(out, value / 1000000 % 1000);
+  }
+  return TripleText(TripleText(out, value / 1000 % 1000), value % 1000);
+}
 
 // A normal float is scaled by a power of ten into [10^5, 10^6) in double,
 // in fixed point with kFractionBits below the point, and rounded to an

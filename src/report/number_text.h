@@ -13,12 +13,12 @@ namespace quorbel {
 // past the end of the text it returns.
 inline constexpr int kMaxNumberText = 32;
 
-inline char* DecimalText(char* out, std::uint32_t value) {
-  return std::to_chars(out, out + kMaxNumberText, value).ptr;
-}
+char* DecimalText(char* out, std::uint32_t value);
 
 inline char* DecimalText(char* out, std::int32_t value) {
-  return std::to_chars(out, out + kMaxNumberText, value).ptr;
+  *out = '-';
+  out += value < 0;
+  return DecimalText(out, value < 0 ? 0u - std::uint32_t(value) : std::uint32_t(value));
 }
 
 inline char* HexadecimalText(char* out, std::uint32_t value) {

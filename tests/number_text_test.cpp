@@ -1,11 +1,14 @@
-// The float text against snprintf("%g"), on a sample of all float bit
-// patterns and on the places where a fast text is most likely to slip:
-// rounding ties, powers of ten, subnormals, the largest values, NaNs.
-// `make verify-floats` runs the same check over all 2^32 patterns.
+// The number texts: decimal integers at every change of length, and the
+// float text against snprintf("%g"), on a sample of all float bit patterns
+// and on the places where a fast text is most likely to slip: rounding
+// ties, powers of ten, subnormals, the largest values, NaNs. `make
+// verify-floats` runs the same float check over all 2^32 patterns.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <limits>
 #include <vector>
 
@@ -22,6 +25,25 @@ std::uint64_t Check(std::uint64_t first, std::uint64_t end, std::uint64_t stride
                     << m.actual;
     }
   });
+}
+
+TEST(DecimalText, EveryLengthAndSign) {
+  std::vector<std::int64_t> values = {0, 4294967295, -2147483648LL};
+  for (std::int64_t power = 10; power <= 1000000000; power *= 10) {
+    for (std::int64_t value : {power - 1, power, power + 1, -power, 1 - power}) {
+      values.push_back(value);
+    }
+  }
+  char text[kMaxNumberText];
+  for (std::int64_t value : values) {
+    const auto unsignedText = std::to_string(std::uint32_t(value));
+    EXPECT_EQ(std::string_view(text, DecimalText(text, std::uint32_t(value)) - text),
+              unsignedText);
+    if (value >= INT32_MIN && value <= INT32_MAX) {
+      EXPECT_EQ(std::string_view(text, DecimalText(text, std::int32_t(value)) - text),
+                std::to_string(value));
+    }
+  }
 }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
