@@ -45,8 +45,8 @@ constexpr std::uint64_t kFractionMask = (std::uint64_t(1) << kFractionBits) - 1;
 // more for those from `threshold` up (compared as bits, which order
 // positive floats as their values do).
 struct Binade {
-  double lowPower;   // 10^(5 - lowExponent) × 2^kFractionBits
-  double highPower;  // 10^(4 - lowExponent) × 2^kFractionBits
+  // 10^(5 - lowExponent) × 2^kFractionBits, then 10^(4 - lowExponent) × 2^kFractionBits.
+  double powers[2];
   std::uint32_t threshold;  // the bits of the least float ≥ 10^(lowExponent + 1)
   std::int32_t lowExponent;
 };
@@ -58,8 +58,8 @@ struct Binades {
       // floor((field - 127) × log10 2), exact over this range.
       const int low = ((field - 127) * 78913) >> 18;
       const double next = kPowersOfTen[low + 1 - kLeastPower];
-      binades[field] = {kPowersOfTen[5 - low - kLeastPower] * kUnit,
-                        kPowersOfTen[4 - low - kLeastPower] * kUnit,
+      binades[field] = {{kPowersOfTen[5 - low - kLeastPower] * kUnit,
+                         kPowersOfTen[4 - low - kLeastPower] * kUnit},
                         next > double(std::numeric_limits<float>::max())
                             ? 0x7F800000u
                             : std::bit_cast<std::uint32_t>(float(next)),
@@ -101,8 +101,11 @@ char* GeneralText(char* out, std::uint32_t significand, int exponent) {
   const std::uint32_t high = kTriples.triples[significand / 1000];
   const std::uint32_t low = kTriples.triples[significand % 1000];
   const std::uint64_t digits = (high & 0xFFFFFFu) | std::uint64_t(low & 0xFFFFFFu) << 24;
-  // The place of the last digit that is not '0' (the first never is).
-  const int last = low >> 24 ? 2 + int(low >> 24) : int(high >> 24) - 1;
+  // The place of the last digit that is not '0' (the first never is),
+  // picked by a mask: whether the low three are all zeros varies.
+  const int lowLength = int(low >> 24);
+  const int highLast = int(high >> 24) - 1;
+  const int last = highLast + ((2 + lowLength - highLast) & -int(lowLength != 0));
   if (exponent < -4 || exponent >= 6) [[unlikely]] {
     out[0] = char(digits);
     out[1] = '.';
@@ -178,7 +181,7 @@ char* FloatText(char* out, float value) {
   const std::uint32_t magnitudeBits = bits & 0x7FFFFFFFu;
   const Binade& binade = kBinades.binades[field];
   const bool highBinade = magnitudeBits >= binade.threshold;
-  const double scale = highBinade ? binade.highPower : binade.lowPower;
+  const double scale = binade.powers[highBinade];
   const auto scaled =
       std::uint64_t(std::int64_t(double(std::bit_cast<float>(magnitudeBits)) * scale));
   if ((scaled & kFractionMask) - (kHalf - 2) < 4) [[unlikely]] return ExactFloatText(out, value);
