@@ -30,3 +30,11 @@ sample: all
 
 clean:
 	rm -rf build
+
+# make screenshot: check the sample's report in headless Chromium and keep a
+# picture of it for the README.
+.PHONY: screenshot
+screenshot: all
+	node tests/browser/report_in_browser.mjs --quorbel $(BUILD_DIR)/Quorbel \
+	  --hostile-tool $(BUILD_DIR)/tools/make_hostile_model --sample examples/sample.m3 \
+	  --work $(BUILD_DIR)/browser --screenshot docs/sample-report.png
