@@ -19,7 +19,9 @@ const kTimeoutMs = 60000;
 function Arguments(argv) {
   const options = {};
   for (let i = 0; i < argv.length; i += 2) {
-    if (!argv[i].startsWith("--") || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
+    if (!argv[i].startsWith("--") || i + 1 >= argv.length) {
+      throw new Error(`bad argument ${argv[i]}`);
+    }
     options[argv[i].slice(2)] = argv[i + 1];
   }
   for (const name of ["quorbel", "hostile-tool", "sample", "work"]) {
@@ -68,13 +70,16 @@ function Run(program, args) {
 function ReadModel(file) {
   const bytes = fs.readFileSync(file);
   const u32 = (offset) => (offset + 4 <= bytes.length ? bytes.readUInt32LE(offset) : 0);
-  const tagAt = (offset) => bytes.subarray(offset, offset + 4).toString("latin1").split("").reverse().join("");
+  // A tag is shown last stored byte first.
+  const tagAt = (offset) =>
+    [...bytes.subarray(offset, offset + 4).toString("latin1")].reverse().join("");
   const tableOffset = u32(4);
   const tableCount = u32(8);
   const entries = [];
   for (let i = 0; i < tableCount; ++i) {
     const at = tableOffset + 16 * i;
-    entries.push({ tag: tagAt(at), offset: u32(at + 4), count: u32(at + 8), version: u32(at + 12) });
+    entries.push({ tag: tagAt(at), offset: u32(at + 4), count: u32(at + 8),
+                   version: u32(at + 12) });
   }
   const block = (entry) => bytes.subarray(entry.offset, entry.offset + entry.count);
   return { magic: tagAt(0), tableOffset, rootIndex: u32(16), entries, block };
@@ -99,15 +104,16 @@ function ReadDom() {
     bodyChildren: [...document.body.children].map((e) => e.localName),
     outerChildren: outer ? [...outer.children].map((e) => e.localName) : [],
     elementNames: [...new Set(elements.map((e) => e.localName))].sort(),
-    attributes: [...new Set(elements.flatMap((e) => [...e.attributes].map((a) => `${e.localName}[${a.name}]`)))].sort(),
+    attributes: [...new Set(elements.flatMap(
+        (e) => [...e.attributes].map((a) => `${e.localName}[${a.name}]`)))].sort(),
     headings: [...document.querySelectorAll("h3")].map((h) => h.textContent),
     rows: [...document.querySelectorAll("div > a[name^='i_']")].map((a) => ({
       name: a.getAttribute("name"),
       text: a.parentElement.textContent,
       links: [...a.parentElement.querySelectorAll("a[href]")].map((l) => l.getAttribute("href")),
     })),
-    sectionSpans: [...document.querySelectorAll("h3")].map((h) =>
-      [...h.parentElement.children].filter((c) => c.localName === "span").map((s) => s.textContent)),
+    sectionSpans: [...document.querySelectorAll("h3")].map((h) => [...h.parentElement.children]
+        .filter((c) => c.localName === "span").map((s) => s.textContent)),
     links,
     targets,
   };
@@ -134,14 +140,20 @@ class Browser {
     this.pending = new Map();
     this.listeners = [];
     this.stderr = "";
-    this.exited = new Promise((resolve) => child.on("exit", resolve));
-    child.stderr.on("data", (data) => { this.stderr += data; });
-    child.on("exit", (code) => {
+    const gone = (why) => {
       for (const { reject } of this.pending.values()) {
-        reject(new Error(`Chromium exited (${code}): ${this.stderr}`));
+        reject(new Error(`Chromium ${why}: ${this.stderr}`));
       }
       this.pending.clear();
+      this.gone = why;
+    };
+    this.exited = new Promise((resolve) => {
+      child.on("exit", (code, signal) => { gone(`exited (${signal || code})`); resolve(); });
+      child.on("error", (error) => { gone(`could not be started (${error.message})`); resolve(); });
     });
+    child.stderr.on("data", (data) => { this.stderr += data; });
+    // A write after Chromium is gone fails; the exit above tells why.
+    child.stdio[3].on("error", () => {});
     let buffered = "";
     child.stdio[4].setEncoding("utf8");
     child.stdio[4].on("data", (data) => {
@@ -166,6 +178,9 @@ class Browser {
   }
 
   Send(method, params = {}, sessionId = undefined) {
+    if (this.gone) {
+      return Promise.reject(new Error(`${method}: Chromium ${this.gone}: ${this.stderr}`));
+    }
     const id = this.nextId++;
     this.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
@@ -196,7 +211,8 @@ async function OpenPage(browser) {
   const page = { sessionId, dialogs: [] };
   page.send = (method, params) => browser.Send(method, params, sessionId);
   browser.listeners.push((message) => {
-    if (message.sessionId !== sessionId || message.method !== "Page.javascriptDialogOpening") return;
+    if (message.sessionId !== sessionId) return;
+    if (message.method !== "Page.javascriptDialogOpening") return;
     page.dialogs.push(message.params.message);
     page.send("Page.handleJavaScriptDialog", { accept: true });
   });
@@ -232,7 +248,9 @@ function Check(model, dom, dialogs) {
            `${what}: got ${JSON.stringify(actual)}, expected ${JSON.stringify(expected)}`);
   const size = model.entries.length;
 
-  same(dom.elementNames, ["a", "b", "body", "br", "div", "h3", "head", "html", "span"], "element names");
+  // Only the report's own markup: no element or attribute made from file bytes.
+  same(dom.elementNames, ["a", "b", "body", "br", "div", "h3", "head", "html", "span"],
+       "element names");
   same(dom.attributes, ["a[href]", "a[name]"], "attributes");
   same(dialogs, [], "dialogs opened by scripts");
 
@@ -248,7 +266,8 @@ function Check(model, dom, dialogs) {
   model.entries.forEach((entry, i) => {
     const row = dom.rows[i];
     if (!row) return;
-    same(row.text, `#${i} ${entry.tag}-${entry.version} [${entry.count}]  0x${Hex(entry.offset)}`, `index row ${i}`);
+    same(row.text, `#${i} ${entry.tag}-${entry.version} [${entry.count}]  0x${Hex(entry.offset)}`,
+         `index row ${i}`);
     same(row.links, [`#a_${Hex(entry.offset)}`], `links of index row ${i}`);
     const target = dom.targets[`#a_${Hex(entry.offset)}`];
     expect(target?.next === "H3", `index row ${i} lands on no section anchor`);
@@ -276,7 +295,8 @@ function Check(model, dom, dialogs) {
       const text = bytes.slice(0, end < 0 ? bytes.length : end);
       if (Printable(text)) same(spans, [`'${TextOf(text)}'`], `text of CHAR entry ${i}`);
     } else if (entry.tag === "U8__" && Printable(bytes)) {
-      same(spans, [`{${bytes.map((b) => `${TextOf([b])}, `).join("")}}`], `bytes of U8__ entry ${i}`);
+      same(spans, [`{${bytes.map((b) => `${TextOf([b])}, `).join("")}}`],
+           `bytes of U8__ entry ${i}`);
     }
   });
   return faults;
@@ -310,6 +330,7 @@ async function Main() {
       const report = path.join(options.work, `${name}.html`);
       Run(options.quorbel, [modelFile, report]);
       const model = ReadModel(modelFile);
+      page.dialogs.length = 0;
       const dom = await Load(browser, page, report);
       const faults = Check(model, dom, page.dialogs);
       console.log(`${name}: ${model.entries.length} entries, ${dom.links.length} links, ` +
