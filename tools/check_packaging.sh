@@ -34,15 +34,18 @@ check_converts() {
     fail "$binary: wrong usage text"
 }
 
-# Renders the page as man does for a reader, with groff's warnings on.
+# Renders the page as man does for a reader, with groff's warnings on; in a
+# locale every system has, so that man itself has nothing to complain about.
 check_manual() {
   local page=$1
-  MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" >"$scratch/page.txt" 2>"$scratch/err" ||
+  LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -l "$page" >"$scratch/page.txt" 2>"$scratch/err" ||
     fail "man could not render $page"
   [ ! -s "$scratch/err" ] || fail "warnings rendering $page: $(cat "$scratch/err")"
   for heading in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
     grep -qx "$heading" "$scratch/page.txt" || fail "$page has no $heading section"
   done
+  # The NAME line is what whatis and apropos index.
+  lexgrog "$page" >/dev/null || fail "$page: its NAME section cannot be parsed"
 }
 
 echo "check_packaging: make install"
