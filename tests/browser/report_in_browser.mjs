@@ -2,7 +2,11 @@
 // that the browser built from them against the model they were made from.
 //
 //   node report_in_browser.mjs --quorbel BIN --hostile-tool BIN --sample FILE.m3
-//                              --work DIR [--screenshot FILE.png]
+//                              --work DIR [--screenshots DIR]
+//
+// The sample's report is also drawn twice, into sample-report.png (its top)
+// and sample-record.png (the root model's section, reached through the
+// header's link to its row and that row's link), in --screenshots or --work.
 //
 // Chromium is taken from $QUORBEL_CHROMIUM, else found on PATH. Without it
 // the run is skipped (exit 77). Chromium is driven over its DevTools protocol
@@ -235,6 +239,32 @@ async function Load(browser, page, file) {
   return result.value;
 }
 
+// Clicks the first link that `selector` finds, waits for the page to be
+// drawn at its target and returns where the browser went: the new location's
+// fragment, marked "(not shown)" unless an anchor of that name is in view.
+async function FollowLink(page, selector) {
+  const { result } = await page.send("Runtime.evaluate", {
+    expression: `new Promise((resolve) => {
+      const link = document.querySelector(${JSON.stringify(selector)});
+      if (link) link.click();
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        const anchor = document.getElementsByName(location.hash.slice(1))[0];
+        const top = anchor ? anchor.getBoundingClientRect().top : -Infinity;
+        resolve(location.hash + (top > -1 && top < innerHeight ? "" : " (not shown)"));
+      }));
+    })`,
+    awaitPromise: true,
+    returnByValue: true,
+  });
+  return result.value;
+}
+
+async function Screenshot(page, file) {
+  const { data } = await page.send("Page.captureScreenshot", { format: "png" });
+  fs.writeFileSync(file, Buffer.from(data, "base64"));
+  console.log(`screenshot: ${file}`);
+}
+
 const Hex = (value) => value.toString(16);
 const Printable = (bytes) => bytes.every((b) => b >= 0x20 && b < 0x7f);
 const TextOf = (bytes) => Buffer.from(bytes).toString("latin1");
@@ -333,16 +363,23 @@ async function Main() {
       page.dialogs.length = 0;
       const dom = await Load(browser, page, report);
       const faults = Check(model, dom, page.dialogs);
+      const shots = options.screenshots || options.work;
+      if (name === "sample") await Screenshot(page, path.join(shots, "sample-report.png"));
+      // As a reader would: from the header's root model link to its row, and
+      // on from the row to the section.
+      const row = `#i_${model.rootIndex}`;
+      const section = `#a_${Hex(model.entries[model.rootIndex]?.offset ?? 0)}`;
+      const went = [await FollowLink(page, `a[href='${row}']`),
+                    await FollowLink(page, `a[name='${row.slice(1)}'] ~ a[href]`)];
+      if (went.join() !== [row, section].join()) {
+        faults.push(`clicking the root model link went to ${went.join(", then ")}, ` +
+                    `not ${row}, then ${section}`);
+      }
+      if (name === "sample") await Screenshot(page, path.join(shots, "sample-record.png"));
       console.log(`${name}: ${model.entries.length} entries, ${dom.links.length} links, ` +
                   `${faults.length === 0 ? "ok" : "FAILED"}`);
       for (const fault of faults) console.log(`  ${fault}`);
       failed ||= faults.length > 0;
-      if (name === "sample") {
-        const png = options.screenshot || path.join(options.work, "sample.png");
-        const { data } = await page.send("Page.captureScreenshot", { format: "png" });
-        fs.writeFileSync(png, Buffer.from(data, "base64"));
-        console.log(`screenshot: ${png}`);
-      }
     }
   } finally {
     await browser.Close();
