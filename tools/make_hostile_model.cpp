@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "m3builder/m3_builder.h"
+#include "m3builder/model_file.h"
 
 namespace {
 
@@ -35,16 +36,5 @@ int main(int argc, char** argv) {
     std::fputs("Usage: make_hostile_model FileM3\n", stderr);
     return 1;
   }
-  const Bytes model = MakeHostileModel();
-  std::FILE* file = std::fopen(argv[1], "wb");
-  if (file == nullptr) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  const bool written = std::fwrite(model.data(), 1, model.size(), file) == model.size();
-  if (std::fclose(file) != 0 || !written) {
-    std::perror(argv[1]);
-    return 1;
-  }
-  return 0;
+  return quorbel::builder::WriteModelFile(argv[1], MakeHostileModel()) ? 0 : 1;
 }
