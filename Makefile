@@ -57,3 +57,30 @@ verify-floats:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j6 --target verify_floats
 	$(RELEASE_DIR)/tools/verify_floats
+
+# make screenshot: check the sample's report in headless Chromium and keep
+# pictures of it for the README.
+.PHONY: screenshot
+screenshot: all
+	node tests/browser/report_in_browser.mjs --quorbel $(BUILD_DIR)/Quorbel \
+	  --hostile-tool $(BUILD_DIR)/tools/make_hostile_model --sample examples/sample.m3 \
+	  --work $(BUILD_DIR)/browser --screenshots docs
+
+# Installing and packaging use a Release build of the tool alone, in build/dist.
+#   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default
+#                 /usr/local), below DESTDIR if that is set
+#   make package  builds the Debian package build/dist/quorbel_VERSION_ARCH.deb
+DIST_DIR := build/dist
+PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
+
+.PHONY: dist install package
+
+dist:
+	cmake --preset release -B $(DIST_DIR) -DQUORBEL_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(DIST_DIR)
+
+install: dist
+	DESTDIR="$(DESTDIR)" cmake --install $(DIST_DIR) --prefix "$(PREFIX)"
+
+package: dist
+	cd $(DIST_DIR) && cpack
