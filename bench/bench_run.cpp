@@ -92,9 +92,8 @@ int main(int argc, char** argv) {
   const std::string copy = (scratch / "copy.html").string();
   const std::string baselineReport = (scratch / "baseline.html").string();
 
-  std::printf("%-22s %9s %10s %8s %8s %9s %10s %10s %8s %7s\n", "model", "input MiB",
-              "report MiB", "seconds", "MB/s", "peak RSS", "iostream s", "x iostream", "dd s",
-              "x dd");
+  std::printf("%-22s %9s %10s %8s %8s %9s %10s %10s %8s %7s\n", "model", "input MiB", "report MiB",
+              "seconds", "MB/s", "peak RSS", "iostream s", "x iostream", "dd s", "x dd");
   bool allOk = true;
   for (int i = 4; i != argc; ++i) {
     std::string model = argv[i];
@@ -119,8 +118,8 @@ int main(int argc, char** argv) {
     std::printf("%-22s %9.1f %10.1f %8.3f %8.0f %5.1f MiB %10s %10s %8.3f %7.2f\n",
                 fs::path(model).filename().c_str(), double(fs::file_size(model)) / kMiB,
                 reportBytes / kMiB, ours.seconds, reportBytes / 1e6 / ours.seconds,
-                double(ours.peakResidentKiB) / 1024, iostreamSeconds.c_str(),
-                iostreamRatio.c_str(), dd.seconds, ours.seconds / dd.seconds);
+                double(ours.peakResidentKiB) / 1024, iostreamSeconds.c_str(), iostreamRatio.c_str(),
+                dd.seconds, ours.seconds / dd.seconds);
     std::fflush(stdout);
     allOk = allOk && ours.ok && dd.ok && same;
     fs::remove(report);

@@ -125,8 +125,11 @@ void BM_U32FieldLine(benchmark::State& state) {
 }
 void BM_U32FieldLineOstream(benchmark::State& state) {
   Stream s;
-  Items(state, ModelWords(),
-        [&](std::uint32_t w) { s.stream << "<b>" << "Flags" << " = </b>" << w << "</br>"; });
+  Items(state, ModelWords(), [&](std::uint32_t w) {
+    s.stream << "<b>"
+             << "Flags"
+             << " = </b>" << w << "</br>";
+  });
 }
 
 // A group line of four words.
@@ -148,7 +151,9 @@ void BM_GroupLine(benchmark::State& state) {
 void BM_GroupLineOstream(benchmark::State& state) {
   Stream s;
   Items(state, Groups(), [&](const Group& g) {
-    s.stream << "<b>" << "Unknown0" << " = {</b>" << std::hex;
+    s.stream << "<b>"
+             << "Unknown0"
+             << " = {</b>" << std::hex;
     for (std::uint32_t w : g.words) s.stream << w << ' ';
     s.stream << "}</br>" << std::dec;
   });
@@ -169,8 +174,11 @@ void BM_ReferenceLine(benchmark::State& state) {
 void BM_ReferenceLineOstream(benchmark::State& state) {
   Stream s;
   Items(state, References(), [&](const Reference& r) {
-    s.stream << "<b>" << "BonesBONE" << " = </b>" << " [" << r.count << "]:</b> <a href='#i_"
-             << r.index << "'>#" << r.index << "</a></br>";
+    s.stream << "<b>"
+             << "BonesBONE"
+             << " = </b>"
+             << " [" << r.count << "]:</b> <a href='#i_" << r.index << "'>#" << r.index
+             << "</a></br>";
   });
 }
 

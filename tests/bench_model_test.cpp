@@ -2,13 +2,14 @@
 // written by the iostream baseline, whose every number goes through
 // std::ostream, so the fast number texts are checked on whole reports; and
 // a block far larger than the memory bound converts within it.
+#include "benchmodel/bench_model.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "benchmodel/bench_model.h"
 #include "tool_runner.h"
 
 namespace quorbel::testing {
@@ -39,8 +40,8 @@ TEST_F(BenchModel, ReportEqualsTheIostreamBaselines) {
   for (const ModelKind kind : {ModelKind::kMixed, ModelKind::kFloats, ModelKind::kIntegers}) {
     const fs::path model = Model(kind, 2 << 20, 7);
     const ToolRun fast = RunTool({model.string(), (scratch_ / "fast.html").string()}, scratch_);
-    const ToolRun exact =
-        RunProgram(QUORBEL_BASELINE, {model.string(), (scratch_ / "exact.html").string()}, scratch_);
+    const ToolRun exact = RunProgram(
+        QUORBEL_BASELINE, {model.string(), (scratch_ / "exact.html").string()}, scratch_);
     ASSERT_EQ(fast.status, 0);
     ASSERT_EQ(exact.status, 0);
     const std::string report = ReadFile(scratch_ / "fast.html");

@@ -8,7 +8,7 @@
 int main(int argc, char** argv) {
   const auto kind = argc == 5 ? quorbel::benchmodel::ModelKindNamed(argv[1]) : std::nullopt;
   const unsigned long mebibytes = argc == 5 ? std::strtoul(argv[2], nullptr, 10) : 0;
-  if (!kind || mebibytes == 0 || mebibytes >= 4096) {
+  if (!kind || mebibytes == 0 || mebibytes > 3072) {
     std::fputs("Usage: make_bench_model mixed|floats|integers|vec3 MIB SEED FileM3\n", stderr);
     return 1;
   }

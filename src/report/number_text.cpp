@@ -13,8 +13,7 @@ namespace {
 // The exact text: the float's binary value, widened to double, rounded to
 // 6 significant digits.
 char* ExactFloatText(char* out, float value) {
-  return std::to_chars(out, out + kMaxNumberText, double(value), std::chars_format::general, 6)
-      .ptr;
+  return std::to_chars(out, out + kMaxNumberText, double(value), std::chars_format::general, 6).ptr;
 }
 
 // 10^n for n from kLeastPower to 43, each the double nearest to it: the
@@ -22,12 +21,13 @@ char* ExactFloatText(char* out, float value) {
 // decimal exponents.
 constexpr int kLeastPower = -37;
 constexpr double kPowersOfTen[] = {
-    1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25,
-    1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14, 1e-13, 1e-12,
-    1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4,
-    1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20,
-    1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36,
-    1e37, 1e38, 1e39, 1e40, 1e41, 1e42, 1e43,
+    1e-37, 1e-36, 1e-35, 1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26,
+    1e-25, 1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15, 1e-14,
+    1e-13, 1e-12, 1e-11, 1e-10, 1e-9,  1e-8,  1e-7,  1e-6,  1e-5,  1e-4,  1e-3,  1e-2,
+    1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,   1e9,   1e10,
+    1e11,  1e12,  1e13,  1e14,  1e15,  1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22,
+    1e23,  1e24,  1e25,  1e26,  1e27,  1e28,  1e29,  1e30,  1e31,  1e32,  1e33,  1e34,
+    1e35,  1e36,  1e37,  1e38,  1e39,  1e40,  1e41,  1e42,  1e43,
 };
 
 static_assert(std::size(kPowersOfTen) == 43 - kLeastPower + 1);
@@ -43,11 +43,14 @@ constexpr std::uint64_t kFractionMask = (std::uint64_t(1) << kFractionBits) - 1;
 // What scales the normal floats of one binade, those of one exponent
 // field, into six digits. Their decimal exponent is `lowExponent`, or one
 // more for those from `threshold` up (compared as bits, which order
-// positive floats as their values do).
+// positive floats as their values do). The threshold is the float nearest
+// the power of ten: a float between the two lies within half a float unit
+// of the power, scales to just under 10^5 or to 10^6, and rounds to the
+// power's own text either way.
 struct Binade {
   // 10^(5 - lowExponent) × 2^kFractionBits, then 10^(4 - lowExponent) × 2^kFractionBits.
   double powers[2];
-  std::uint32_t threshold;  // the bits of the least float ≥ 10^(lowExponent + 1)
+  std::uint32_t threshold;  // the bits of 10^(lowExponent + 1) as a float
   std::int32_t lowExponent;
 };
 
@@ -177,14 +180,16 @@ char* DecimalText(char* out, std::uint32_t value) {
 char* FloatText(char* out, float value) {
   const auto bits = std::bit_cast<std::uint32_t>(value);
   const std::uint32_t field = (bits >> 23) & 0xFF;
-  if (field - 1 >= 254) [[unlikely]] return UncommonFloatText(out, value);
+  if (field - 1 >= 254) [[unlikely]]
+    return UncommonFloatText(out, value);
   const std::uint32_t magnitudeBits = bits & 0x7FFFFFFFu;
   const Binade& binade = kBinades.binades[field];
   const bool highBinade = magnitudeBits >= binade.threshold;
   const double scale = binade.powers[highBinade];
   const auto scaled =
       std::uint64_t(std::int64_t(double(std::bit_cast<float>(magnitudeBits)) * scale));
-  if ((scaled & kFractionMask) - (kHalf - 2) < 4) [[unlikely]] return ExactFloatText(out, value);
+  if ((scaled & kFractionMask) - (kHalf - 2) < 4) [[unlikely]]
+    return ExactFloatText(out, value);
   auto significand = std::uint32_t((scaled + kHalf) >> kFractionBits);
   int exponent = binade.lowExponent + highBinade;
   // 999999.5 and above round up to 10^6; so may a value just under a

@@ -23,10 +23,15 @@ char* LiteralText(char* out, const char (&literal)[N]) {
 // The byte itself, or its character reference for '&', '<' and '>'.
 inline char* EscapedCharText(char* out, char c) {
   switch (c) {
-    case '&': return LiteralText(out, "&amp;");
-    case '<': return LiteralText(out, "&lt;");
-    case '>': return LiteralText(out, "&gt;");
-    default: *out = c; return out + 1;
+    case '&':
+      return LiteralText(out, "&amp;");
+    case '<':
+      return LiteralText(out, "&lt;");
+    case '>':
+      return LiteralText(out, "&gt;");
+    default:
+      *out = c;
+      return out + 1;
   }
 }
 

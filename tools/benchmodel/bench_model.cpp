@@ -47,11 +47,11 @@ struct RecordKind {
 
 // Every record tag, with counts of the order found in large models.
 constexpr RecordKind kRecordKinds[] = {
-    {"SEQS", 88, 500},  {"STC_", 140, 500}, {"STG_", 16, 500},  {"STS_", 24, 500},
-    {"SDEV", 24, 300},  {"SD3V", 24, 300},  {"SDR3", 24, 300},  {"SD4Q", 24, 300},
-    {"SDMB", 24, 100},  {"DIV_", 36, 20},   {"REGN", 28, 200},  {"BAT_", 16, 200},
-    {"MSEC", 68, 50},   {"BONE", 156, 2000}, {"ATT_", 16, 100}, {"EVNT", 96, 300},
-    {"MATM", 8, 500},   {"MAT_", 212, 500}, {"LAYR", 352, 2000},
+    {"SEQS", 88, 500}, {"STC_", 140, 500},  {"STG_", 16, 500},   {"STS_", 24, 500},
+    {"SDEV", 24, 300}, {"SD3V", 24, 300},   {"SDR3", 24, 300},   {"SD4Q", 24, 300},
+    {"SDMB", 24, 100}, {"DIV_", 36, 20},    {"REGN", 28, 200},   {"BAT_", 16, 200},
+    {"MSEC", 68, 50},  {"BONE", 156, 2000}, {"ATT_", 16, 100},   {"EVNT", 96, 300},
+    {"MATM", 8, 500},  {"MAT_", 212, 500},  {"LAYR", 352, 2000},
 };
 
 struct ArrayKind {
@@ -61,16 +61,19 @@ struct ArrayKind {
 };
 
 constexpr ArrayKind kMixedArrays[] = {
-    {"U8__", 1, 30}, {"U16_", 2, 10}, {"I32_", 4, 8},  {"U32_", 4, 4},
+    {"U8__", 1, 30}, {"U16_", 2, 10}, {"I32_", 4, 8},   {"U32_", 4, 4},
     {"REAL", 4, 6},  {"VEC2", 8, 6},  {"VEC3", 12, 14}, {"VEC4", 16, 3},
     {"QUAT", 16, 8}, {"IREF", 64, 9}, {"BNDS", 28, 2},
 };
 constexpr ArrayKind kFloatArrays[] = {
-    {"REAL", 4, 15}, {"VEC2", 8, 15}, {"VEC3", 12, 30}, {"VEC4", 16, 5},
+    {"REAL", 4, 15},  {"VEC2", 8, 15},  {"VEC3", 12, 30}, {"VEC4", 16, 5},
     {"QUAT", 16, 20}, {"IREF", 64, 12}, {"BNDS", 28, 3},
 };
 constexpr ArrayKind kIntegerArrays[] = {
-    {"U8__", 1, 40}, {"U16_", 2, 25}, {"I32_", 4, 20}, {"U32_", 4, 15},
+    {"U8__", 1, 40},
+    {"U16_", 2, 25},
+    {"I32_", 4, 20},
+    {"U32_", 4, 15},
 };
 
 constexpr std::uint32_t kAlignment = 16;
@@ -204,9 +207,12 @@ std::uint32_t RecordWord(std::string_view tag, std::uint32_t place, Random& rand
       std::memcpy(&word, &value, sizeof word);
       return word;
     }
-    case 4: return std::uint32_t(random.Next());
-    case 5: return 0;
-    default: return random.Below(300);
+    case 4:
+      return std::uint32_t(random.Next());
+    case 5:
+      return 0;
+    default:
+      return random.Below(300);
   }
 }
 

@@ -31,7 +31,7 @@ std::optional<ModelKind> ModelKindNamed(std::string_view name);
 
 using WriteBytes = std::function<void(std::span<const std::uint8_t>)>;
 
-// Writes a model of about `bytes` bytes (at least a few KiB; below 4 GiB),
+// Writes a model of about `bytes` bytes (at least a few KiB, at most 3 GiB),
 // the same for the same kind, size and seed.
 void GenerateModel(ModelKind kind, std::uint64_t bytes, std::uint64_t seed,
                    const WriteBytes& write);

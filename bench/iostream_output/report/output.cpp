@@ -26,10 +26,18 @@ bool Output::Flush() {
 
 void Output::EscapedChar(char c) {
   switch (c) {
-    case '&': stream_ << "&amp;"; break;
-    case '<': stream_ << "&lt;"; break;
-    case '>': stream_ << "&gt;"; break;
-    default: stream_ << c; break;
+    case '&':
+      stream_ << "&amp;";
+      break;
+    case '<':
+      stream_ << "&lt;";
+      break;
+    case '>':
+      stream_ << "&gt;";
+      break;
+    default:
+      stream_ << c;
+      break;
   }
 }
 
