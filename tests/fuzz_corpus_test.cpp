@@ -16,7 +16,8 @@ namespace quorbel::testing {
 namespace {
 
 TEST(FuzzCorpus, EveryKeptInputConverts) {
-  const std::filesystem::path corpus = std::filesystem::path(QUORBEL_SOURCE_DIR) / "fuzz" / "corpus";
+  const std::filesystem::path corpus =
+      std::filesystem::path(QUORBEL_SOURCE_DIR) / "fuzz" / "corpus";
   ASSERT_TRUE(std::filesystem::is_directory(corpus));
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     const std::string bytes = ReadFile(entry.path());
