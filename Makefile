@@ -31,6 +31,25 @@ sample: all
 clean:
 	rm -rf build
 
+# Installing and packaging use a Release build of the tool alone, in build/dist.
+#   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default
+#                 /usr/local), below DESTDIR if that is set
+#   make package  builds the Debian package build/dist/quorbel_VERSION_ARCH.deb
+DIST_DIR := build/dist
+PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
+
+.PHONY: dist install package
+
+dist:
+	cmake --preset release -B $(DIST_DIR) -DQUORBEL_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(DIST_DIR)
+
+install: dist
+	DESTDIR="$(DESTDIR)" cmake --install $(DIST_DIR) --prefix "$(PREFIX)"
+
+package: dist
+	cd $(DIST_DIR) && cpack
+
 # Hostile input:
 #   make test-asan      build and run every test under ASan and UBSan
 #   make fuzz           build the fuzz target (clang) and run it FUZZ_SECONDS seconds

@@ -1,16 +1,39 @@
 // Sections of the animation data blocks.
-#include "report/m3.h"
+#include "sections/animation_data.h"
+
+#include <string_view>
+
+#include "report/block_reader.h"
+#include "report/fields.h"
 
 namespace quorbel {
 
-void M3::DumpSdev(const TableEntry&) {}
+void WriteAnimationDataHeader(const AnimationDataRecord& r, M3& m3) {
+  ReferenceLine(m3, "TimelineI32", r.timeline);
+  FieldLine(m3, "Flags", r.flags);
+  FieldLine(m3, "TimeLength", r.timeLength);
+}
 
-void M3::DumpSd3v(const TableEntry&) {}
+namespace {
 
-void M3::DumpSdr3(const TableEntry&) {}
+// The five tags differ only in the label of the data reference.
+void AnimationDataSection(M3& m3, const TableEntry& entry, std::string_view dataLabel) {
+  RecordArraySection<AnimationDataRecord>(m3, entry, [&](const AnimationDataRecord& record, M3&) {
+    WriteAnimationDataHeader(record, m3);
+    ReferenceLine(m3, dataLabel, record.data);
+  });
+}
 
-void M3::DumpSd4q(const TableEntry&) {}
+}  // namespace
 
-void M3::DumpSdmb(const TableEntry&) {}
+void M3::DumpSdev(const TableEntry& entry) { AnimationDataSection(*this, entry, "DataEVNT"); }
+
+void M3::DumpSd3v(const TableEntry& entry) { AnimationDataSection(*this, entry, "DataVEC3"); }
+
+void M3::DumpSdr3(const TableEntry& entry) { AnimationDataSection(*this, entry, "DataREAL"); }
+
+void M3::DumpSd4q(const TableEntry& entry) { AnimationDataSection(*this, entry, "DataQUAT"); }
+
+void M3::DumpSdmb(const TableEntry& entry) { AnimationDataSection(*this, entry, "DataBNDS"); }
 
 }  // namespace quorbel

@@ -94,6 +94,8 @@ class M3Builder {
   // Where the reference table starts in the built file.
   std::uint32_t TableOffset() const { return std::uint32_t(body_.size()); }
   std::uint32_t EntryCount() const { return std::uint32_t(entries_.size()); }
+  // A reference to the whole block of entry `index`: its count and index.
+  Reference ReferenceTo(std::uint32_t index) const { return {entries_.at(index).count, index}; }
 
   Bytes Build() const;
 

@@ -1,62 +1,136 @@
 #include "m3builder/sample_model.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "m3/values.h"
+#include "sections/animation_data.h"
+#include "sections/model.h"
+#include "sections/sequences.h"
 
 namespace quorbel::builder {
 
 namespace {
 
+// A block of the given elements and a reference to it.
 template <typename T, std::size_t N>
-std::uint32_t AddArray(M3Builder& model, std::string_view tag, const std::array<T, N>& values) {
-  return model.AddRecords(tag, std::span<const T>(values));
+Reference AddArray(M3Builder& model, std::string_view tag, const std::array<T, N>& values) {
+  return model.ReferenceTo(model.AddRecords(tag, std::span<const T>(values)));
+}
+
+Reference AddName(M3Builder& model, std::string_view text) {
+  return model.ReferenceTo(model.AddText(text));
+}
+
+Matrix Identity() {
+  Matrix identity{};
+  for (int i = 0; i != 4; ++i) identity.m[5 * i] = 1.0f;
+  return identity;
+}
+
+constexpr Bounds kExtent{{-1, -1, 0}, {1, 1, 2}, 1.5f};
+
+// The arrays that the model record points at directly: its name, the vertex
+// bytes, the bone lookup and the bones' matrices.
+void AddModelArrays(M3Builder& model, ModlRecord& record) {
+  record.maxFilename = AddName(model, "Models/Sample/Quorbel.m3");
+  const std::array<std::uint8_t, 24> vertexBytes = {0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x00,
+                                                    0x00, 0x00, 0x80, 0xbf, 0xff, 0x00, 0x00, 0x7f,
+                                                    'Q',  '<',  '&',  '>',  0x10, 0x20, 0x30, 0x40};
+  record.vertices = AddArray(model, "U8__", vertexBytes);
+  record.boneLookup = AddArray(model, "U16_", std::array<std::uint16_t, 2>{0, 1});
+  Matrix raised = Identity();
+  raised.m[14] = 0.5f;
+  record.bonesIref = AddArray(model, "IREF", std::array<Matrix, 2>{Identity(), raised});
+}
+
+// Arrays of kinds that no record of the sample points at yet.
+void AddLooseArrays(M3Builder& model) {
+  AddArray(model, "VEC2", std::array<Vec2, 2>{{{0.0f, 1.0f}, {0.5f, 0.25f}}});
+  AddArray(model, "VEC4", std::array<Quad, 1>{{{0.25f, 0.5f, 0.75f, 1.0f}}});
+}
+
+// One animated sequence's tracks over a timeline of three keys, one block of
+// each animation data kind; the animation ids name the four animated ones.
+struct AnimationTracks {
+  std::array<Reference, 5> data;  // SDEV, SD3V, SDR3, SD4Q, SDMB
+  Reference ids;
+  Reference lookup;
+};
+
+AnimationTracks AddAnimationTracks(M3Builder& model, std::uint32_t timeLength) {
+  const Reference keys = AddArray(model, "I32_", std::array<std::int32_t, 3>{0, 333, 1000});
+  const std::array<Vec3, 3> positions{{{0, 0, 0}, {1.5f, -2.0f, 0.333333f}, {0, 0, 0}}};
+  const std::array<float, 3> scales{0.0f, 0.5f, 1.0f};
+  const std::array<Quad, 3> rotations{{{0, 0, 0, 1}, {0, 0.707107f, 0, 0.707107f}, {0, 0, 0, 1}}};
+  const std::array<Bounds, 3> extents{kExtent, kExtent, kExtent};
+  const auto track = [&](std::string_view tag, Reference values) {
+    return model.ReferenceTo(
+        model.AddRecord(tag, AnimationDataRecord{keys, 0, timeLength, values}));
+  };
+  AnimationTracks tracks;
+  // The event track stays empty until the sample holds an EVNT block.
+  tracks.data[0] = model.ReferenceTo(model.AddRecord("SDEV", AnimationDataRecord{}));
+  tracks.data[1] = track("SD3V", AddArray(model, "VEC3", positions));
+  tracks.data[2] = track("SDR3", AddArray(model, "REAL", scales));
+  tracks.data[3] = track("SD4Q", AddArray(model, "QUAT", rotations));
+  tracks.data[4] = track("SDMB", AddArray(model, "BNDS", extents));
+  const std::array<std::uint32_t, 4> ids{0x5a7e0001u, 0x5a7e0002u, 0x5a7e0003u, 0x5a7e0004u};
+  tracks.ids = AddArray(model, "U32_", ids);
+  tracks.lookup = AddArray(model, "U32_", std::array<std::uint32_t, 4>{0, 1, 2, 3});
+  return tracks;
+}
+
+// Two sequences, Idle (still) and Walk (animated), with the records of
+// SEQS, STC_, STG_ and STS_ that describe them.
+void AddSequences(M3Builder& model, ModlRecord& record) {
+  const Reference idle = AddName(model, "Idle");
+  const Reference walk = AddName(model, "Walk");
+  const AnimationTracks walking = AddAnimationTracks(model, 1000);
+
+  std::array<SeqsRecord, 2> sequences{};
+  sequences[0] = {{0xffffffffu, 0xffffffffu}, idle, 0, 2000, 0, 0, {}, kExtent, {}};
+  sequences[1] = {{0xffffffffu, 0xffffffffu}, walk, 0, 1000, 0, 1, {}, kExtent, {}};
+  record.sequences = AddArray(model, "SEQS", sequences);
+
+  std::array<StcRecord, 2> collections{};
+  collections[0] = {idle, 0, 0, 0, {}, {}, 0, {}};
+  collections[1] = {walk, 0, 1, 1, walking.ids, walking.lookup, 0, {}};
+  std::copy(walking.data.begin(), walking.data.end(), collections[1].sequenceData);
+  record.sequencesStc = AddArray(model, "STC_", collections);
+
+  const std::array<StgRecord, 2> groups{{
+      {idle, AddArray(model, "U32_", std::array<std::uint32_t, 1>{0})},
+      {walk, AddArray(model, "U32_", std::array<std::uint32_t, 1>{1})},
+  }};
+  record.sequencesStg = AddArray(model, "STG_", groups);
+
+  const std::array<StsRecord, 1> sets{
+      {{walking.ids, {0xffffffffu, 0xffffffffu, 0xffffffffu}, 0xffff, 0}}};
+  record.sequencesSts = AddArray(model, "STS_", sets);
 }
 
 }  // namespace
 
 Bytes MakeSampleModel() {
   M3Builder model;
-  const std::uint32_t name = model.AddText("Models/Sample/Quorbel.m3");
-  const std::array<std::uint8_t, 24> vertexBytes = {
-      0x00, 0x00, 0x80, 0x3f, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0xbf, 0xff, 0x00, 0x00, 0x7f,
-      'Q',  '<',  '&',  '>',  0x10, 0x20, 0x30, 0x40};
-  const std::uint32_t vertices = AddArray(model, "U8__", vertexBytes);
-  const std::uint32_t faces = AddArray(model, "U16_", std::array<std::uint16_t, 6>{0, 1, 2, 2, 1, 3});
-  const std::uint32_t keys = AddArray(model, "I32_", std::array<std::int32_t, 3>{0, 333, 1000});
-  const std::uint32_t ids = AddArray(model, "U32_", std::array<std::uint32_t, 2>{0x5a7e0001u, 0xffffffffu});
-  const std::uint32_t reals = AddArray(model, "REAL", std::array<float, 3>{0.0f, 0.5f, 1.0f});
-  const std::uint32_t uvs = AddArray(model, "VEC2", std::array<Vec2, 2>{{{0.0f, 1.0f}, {0.5f, 0.25f}}});
-  const std::uint32_t positions =
-      AddArray(model, "VEC3", std::array<Vec3, 2>{{{0.0f, 0.0f, 0.0f}, {1.5f, -2.0f, 0.333333f}}});
-  const std::uint32_t colours = AddArray(model, "VEC4", std::array<Quad, 1>{{{0.25f, 0.5f, 0.75f, 1.0f}}});
-  const std::uint32_t rotations = AddArray(model, "QUAT", std::array<Quad, 2>{{{0, 0, 0, 1}, {0, 0.707107f, 0, 0.707107f}}});
-  Matrix identity{};
-  for (int i = 0; i != 4; ++i) identity.m[5 * i] = 1.0f;
-  const std::uint32_t bindPoses = AddArray(model, "IREF", std::array<Matrix, 1>{identity});
-  const std::uint32_t extents = AddArray(model, "BNDS", std::array<Bounds, 1>{{{{-1, -1, 0}, {1, 1, 2}, 1.5f}}});
-
-  // The model record: its references at their places in the 576 bytes.
-  Bytes modl(576, 0);
-  const auto put = [&modl](std::size_t offset, const auto& value) {
-    std::memcpy(modl.data() + offset, &value, sizeof value);
-  };
-  put(0, Reference{23, name});
-  put(8, std::uint32_t{23});
-  put(72, Reference{24, vertices});
-  put(88, Reference{6, faces});
-  put(408, Reference{1, bindPoses});
-  put(416, Reference{3, keys});
-  put(532, Reference{2, ids});
-  put(540, Reference{3, reals});
-  put(548, Reference{2, uvs});
-  put(556, Reference{2, positions});
-  put(564, std::uint32_t{colours});
-  put(568, std::uint32_t{rotations});
-  put(572, std::uint32_t{extents});
-  model.SetRootModel(Reference{1, model.AddBlock("MODL", 1, std::move(modl), 23)});
+  ModlRecord record{};
+  record.version = 23;
+  record.flags = 0x180;
+  record.bounds = kExtent;
+  record.matrix = Identity();
+  record.bounds1 = kExtent;
+  AddModelArrays(model, record);
+  AddLooseArrays(model);
+  AddSequences(model, record);
+  // Geometry (DIV_, REGN, BAT_, MSEC), bones (BONE; two, to match the bone
+  // lookup and the IREF matrices), attachments (ATT_), events (EVNT, for the
+  // empty SDEV track) and materials (MATM, MAT_, LAYR) join here, each group
+  // in a function like those above that adds its blocks and sets its fields
+  // of the record: geometry, bones, attachments, materialGroups, materials.
+  model.SetRootModel(Reference{1, model.AddRecord("MODL", record, 23)});
   return model.Build();
 }
 
