@@ -31,6 +31,14 @@ sample: all
 clean:
 	rm -rf build
 
+# make screenshot: check the sample's report in headless Chromium and keep
+# pictures of it for the README.
+.PHONY: screenshot
+screenshot: all
+	node tests/browser/report_in_browser.mjs --quorbel $(BUILD_DIR)/Quorbel \
+	  --hostile-tool $(BUILD_DIR)/tools/make_hostile_model --sample examples/sample.m3 \
+	  --work $(BUILD_DIR)/browser --screenshots docs
+
 # Installing and packaging use a Release build of the tool alone, in build/dist.
 #   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default
 #                 /usr/local), below DESTDIR if that is set

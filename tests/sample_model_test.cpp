@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "m3builder/sample_model.h"
+#include "report/tag_handler_map.h"
 #include "report_harness.h"
 #include "tool_runner.h"
 
@@ -39,6 +40,22 @@ TEST(SampleModel, EveryEntryHasItsSection) {
   EXPECT_TRUE(run.result.written);
   EXPECT_FALSE(run.result.oversized.has_value());
   EXPECT_TRUE(run.text.ends_with("</div>\n</div>\n"));
+}
+
+TEST(SampleModel, EveryRegisteredTagHasAFilledSection) {
+  const std::string report = Report(builder::MakeSampleModel());
+  for (const auto& [value, handler] : TagHandlerMap) {
+    // Headings read "<h3>0xOFFSET TAG [COUNT]</h3>"; index rows write the
+    // tag followed by its version instead.
+    const std::string heading = " " + std::string(NameOf(Tag{value}).View()) + " [";
+    bool filled = false;
+    for (std::size_t at = report.find(heading); at != std::string::npos && !filled;
+         at = report.find(heading, at + 1)) {
+      const std::size_t body = report.find("</h3>\n", at) + 6;
+      filled = report.compare(body, 6, "</div>") != 0;
+    }
+    EXPECT_TRUE(filled) << NameOf(Tag{value}).View();
+  }
 }
 
 }  // namespace

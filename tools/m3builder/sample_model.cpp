@@ -7,6 +7,9 @@
 
 #include "m3/values.h"
 #include "sections/animation_data.h"
+#include "sections/bones.h"
+#include "sections/geometry.h"
+#include "sections/materials.h"
 #include "sections/model.h"
 #include "sections/sequences.h"
 
@@ -71,8 +74,12 @@ AnimationTracks AddAnimationTracks(M3Builder& model, std::uint32_t timeLength) {
         model.AddRecord(tag, AnimationDataRecord{keys, 0, timeLength, values}));
   };
   AnimationTracks tracks;
-  // The event track stays empty until the sample holds an EVNT block.
-  tracks.data[0] = model.ReferenceTo(model.AddRecord("SDEV", AnimationDataRecord{}));
+  // One footstep event, halfway through.
+  const Reference step = AddArray(model, "I32_", std::array<std::int32_t, 1>{500});
+  const EvntRecord footstep{AddName(model, "Evt_Step"), {-1, 0, 0, 0}, Identity(), {4, 0, 0, 0}};
+  const Reference events = model.ReferenceTo(model.AddRecord("EVNT", footstep));
+  tracks.data[0] =
+      model.ReferenceTo(model.AddRecord("SDEV", AnimationDataRecord{step, 0, timeLength, events}));
   tracks.data[1] = track("SD3V", AddArray(model, "VEC3", positions));
   tracks.data[2] = track("SDR3", AddArray(model, "REAL", scales));
   tracks.data[3] = track("SD4Q", AddArray(model, "QUAT", rotations));
@@ -112,6 +119,66 @@ void AddSequences(M3Builder& model, ModlRecord& record) {
   record.sequencesSts = AddArray(model, "STS_", sets);
 }
 
+// One division: its region covers four vertices and the two triangles of its
+// faces, drawn by one batch with material 0; its mesh section's bounds
+// follow the Walk bounds track.
+void AddGeometry(M3Builder& model, ModlRecord& record) {
+  const Reference faces = AddArray(model, "U16_", std::array<std::uint16_t, 6>{0, 1, 2, 2, 1, 3});
+  const RegnRecord region{0, 0, 4, 0, 6, 1, 0, 2, {0, 0, 0}};
+  const BatRecord batch{0, 0, {0, 0}, 0, 0xffff, {0, 0}};
+  const MsecRecord meshSection{0, {0, 0, 0x5a7e0004u}, {kExtent.first, kExtent.second}, {}};
+  const DivRecord division{faces, model.ReferenceTo(model.AddRecord("REGN", region)),
+                           model.ReferenceTo(model.AddRecord("BAT_", batch)),
+                           model.ReferenceTo(model.AddRecord("MSEC", meshSection)), 1};
+  record.geometry = model.ReferenceTo(model.AddRecord("DIV_", division));
+}
+
+// Two bones, to match the bone lookup and the IREF matrices: a root that the
+// Walk translation track moves and an arm above it that its rotation track
+// turns; and a hand attachment on the arm.
+void AddBones(M3Builder& model, ModlRecord& record) {
+  const auto bone = [&model](std::string_view name, std::int16_t parent, Vec3 translation) {
+    BoneRecord result{};
+    result.d1 = 0xffffffffu;
+    result.boneName = AddName(model, name);
+    result.parentIndex = parent;
+    result.translation = translation;
+    result.rotation = Quad{0, 0, 0, 1};
+    result.scale = Vec3{1, 1, 1};
+    result.v1 = Vec3{1, 1, 1};
+    return result;
+  };
+  std::array<BoneRecord, 2> bones = {bone("Bone_Root", -1, {0, 0, 0}),
+                                     bone("Bone_Arm", 0, {0, 0, 0.5f})};
+  bones[0].translationAnimation = AnimationReference{0, 6, 0x5a7e0001u};
+  bones[1].flags = 512;
+  bones[1].rotationAnimation = AnimationReference{0, 6, 0x5a7e0003u};
+  record.bones = AddArray(model, "BONE", bones);
+  const AttRecord hand{-1, AddName(model, "Ref_Hand"), 1};
+  record.attachments = model.ReferenceTo(model.AddRecord("ATT_", hand));
+}
+
+// One material group naming material 0, whose first layer is the diffuse
+// texture, its fade animated by the Walk float track; the other twelve layer
+// references are empty.
+void AddMaterials(M3Builder& model, ModlRecord& record) {
+  LayrRecord layer{};
+  layer.layerName = AddName(model, "Textures/Sample_Diffuse.dds");
+  layer.ar1 = AnimationReference{0, 6, 0x5a7e0002u};
+  layer.d5 = -1;
+  layer.f3 = 1;
+  layer.f4 = 1;
+  layer.d17 = -1;
+  layer.f8 = 0.5f;
+  MatRecord material{};
+  material.materialName = AddName(model, "Mat_Skin");
+  material.x = 1;
+  material.y = 1;
+  material.layers[0] = model.ReferenceTo(model.AddRecord("LAYR", layer));
+  record.materials = model.ReferenceTo(model.AddRecord("MAT_", material));
+  record.materialGroups = model.ReferenceTo(model.AddRecord("MATM", MatmRecord{1, 0}));
+}
+
 }  // namespace
 
 Bytes MakeSampleModel() {
@@ -125,11 +192,9 @@ Bytes MakeSampleModel() {
   AddModelArrays(model, record);
   AddLooseArrays(model);
   AddSequences(model, record);
-  // Geometry (DIV_, REGN, BAT_, MSEC), bones (BONE; two, to match the bone
-  // lookup and the IREF matrices), attachments (ATT_), events (EVNT, for the
-  // empty SDEV track) and materials (MATM, MAT_, LAYR) join here, each group
-  // in a function like those above that adds its blocks and sets its fields
-  // of the record: geometry, bones, attachments, materialGroups, materials.
+  AddGeometry(model, record);
+  AddBones(model, record);
+  AddMaterials(model, record);
   model.SetRootModel(Reference{1, model.AddRecord("MODL", record, 23)});
   return model.Build();
 }
