@@ -1,6 +1,7 @@
 // Writes the seed corpus of the fuzz target into the directory given: the
 // sample model and cut copies of it, a block of every registered tag (whole,
-// truncated, empty), unknown tags, huge counts, and offsets past the end.
+// shorter than its count claims, empty, with huge counts, past the end of the
+// file), unknown tags, and tables that are huge or lie past the end.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,7 +134,7 @@ int main(int argc, char** argv) {
   seeds.Write("header-short", ByteWriter().TagName("MD33").U32(20).Take());
 
   if (seeds.Failed()) {
-    std::perror(argv[1]);
+    std::fprintf(stderr, "make_fuzz_seeds: could not write the seeds to %s\n", argv[1]);
     return 1;
   }
   return 0;
