@@ -84,3 +84,28 @@ install: dist
 
 package: dist
 	cd $(DIST_DIR) && cpack
+
+# Hostile input:
+#   make test-asan      build and run every test under ASan and UBSan
+#   make fuzz           build the fuzz target (clang) and run it FUZZ_SECONDS seconds
+#   make memcheck       run the tool under valgrind on the sample and cut copies of it
+#   make fuzz-coverage  the lines of src/ that the fuzz corpus reaches
+FUZZ_SECONDS ?= 60
+
+.PHONY: test-asan fuzz memcheck fuzz-coverage
+
+test-asan:
+	$(MAKE) test PRESET=asan
+
+fuzz:
+	cmake --preset fuzz $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset fuzz
+	fuzz/run build/fuzz $(FUZZ_SECONDS)
+
+memcheck: all
+	tools/memcheck $(BUILD_DIR)/Quorbel examples/sample.m3 build/memcheck
+
+fuzz-coverage:
+	cmake --preset fuzz-coverage $(CMAKE_FLAGS) >/dev/null
+	cmake --build --preset fuzz-coverage
+	fuzz/coverage build/fuzz-coverage fuzz/corpus build/fuzz/corpus

@@ -137,5 +137,18 @@ TEST_F(CommandLine, OversizedBlockKeepsTheReportUpToItsHeading) {
   EXPECT_EQ(report.substr(report.size() - heading.size()), heading);
 }
 
+TEST_F(CommandLine, OversizedTableLeavesAnEmptyReport) {
+  const builder::Bytes bytes =
+      builder::ByteWriter().TagName("MD33").U32(20).U32(0x10000000).U32(0).U32(0).Take();
+  WriteFile(model, std::string(bytes.begin(), bytes.end()));
+  const std::string out = (dir / "out.html").string();
+  const ToolRun run = Run({model, out});
+  EXPECT_EQ(run.status, kIncomplete);
+  EXPECT_EQ(run.err,
+            "Error: Block 'MD33' at offset 0x14 claims 268435456 elements of 16 bytes, 4 GiB or "
+            "more; the report stops there.\n");
+  EXPECT_EQ(ReadFile(out), "");
+}
+
 }  // namespace
 }  // namespace quorbel::testing

@@ -1,0 +1,67 @@
+// The fuzz target outside the fuzzer: its check that the report shows bytes
+// of the file only as text, and every input kept in the fuzz corpus (among
+// them the regression inputs of faults the fuzzer found) run through it
+// once. Under the sanitizer build (make test-asan) this repeats the
+// fuzzer's checks.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "m3builder/sample_model.h"
+#include "markup_check.h"
+#include "report_harness.h"
+#include "tool_runner.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace quorbel::testing {
+namespace {
+
+bool Safe(const std::vector<std::string_view>& pieces) {
+  fuzz::MarkupCheck check;
+  for (const std::string_view piece : pieces) check.Take(piece);
+  return check.Safe();
+}
+
+TEST(MarkupCheck, TakesOnlyTheReportsOwnMarkup) {
+  struct Case {
+    std::vector<std::string_view> pieces;
+    bool safe;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"<div><a name='a_0'></a><h3>0x0 &lt;&amp;&gt; [1]</h3>\n</div>\n"}, true},
+           {{"<b>a</b> <a href='#i_1'>#1</a></br><span>{}</span>"}, true},
+           {{"<d", "iv>", "</b", ">"}, true},
+           {{"<div></d"}, true},
+           {{"<span>'<script>'</span>"}, false},
+           {{"<sc", "ript>"}, false},
+           {{"a &quot; b</div>"}, false},
+           {{"</div><x"}, false},
+           {{"<div>", "<"}, true},
+           {{"<div>", "&"}, true},
+       }) {
+    EXPECT_EQ(Safe(c.pieces), c.safe) << ::testing::PrintToString(c.pieces);
+  }
+  const std::string sample = Report(builder::MakeSampleModel());
+  EXPECT_TRUE(Safe({sample}));
+}
+
+TEST(FuzzCorpus, EveryKeptInputConverts) {
+  const std::filesystem::path corpus =
+      std::filesystem::path(QUORBEL_SOURCE_DIR) / "fuzz" / "corpus";
+  ASSERT_TRUE(std::filesystem::is_directory(corpus));
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    const std::string bytes = ReadFile(entry.path());
+    SCOPED_TRACE(entry.path().filename().string());
+    EXPECT_EQ(
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        0);
+  }
+}
+
+}  // namespace
+}  // namespace quorbel::testing
