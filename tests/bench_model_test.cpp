@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 
 #include "tool_runner.h"
@@ -26,10 +28,14 @@ class BenchModel : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(scratch_); }
 
+  // Streams the model to its file, so that this process never holds it: a
+  // child forked from here starts with this process's resident memory.
   fs::path Model(ModelKind kind, std::uint64_t bytes, std::uint64_t seed) {
     const fs::path path = scratch_ / "model.m3";
-    const builder::Bytes model = benchmodel::GenerateModel(kind, bytes, seed);
-    WriteFile(path, std::string(model.begin(), model.end()));
+    std::ofstream file(path, std::ios::binary);
+    benchmodel::GenerateModel(kind, bytes, seed, [&](std::span<const std::uint8_t> piece) {
+      file.write(reinterpret_cast<const char*>(piece.data()), std::streamsize(piece.size()));
+    });
     return path;
   }
 
