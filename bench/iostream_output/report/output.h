@@ -16,33 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "report/sink.h"
+
 namespace quorbel {
-
-class Sink {
- public:
-  virtual ~Sink() = default;
-  virtual bool Write(const char* data, std::size_t size) = 0;
-};
-
-class FileSink final : public Sink {
- public:
-  explicit FileSink(std::FILE* file) : file_(file) {}
-  bool Write(const char* data, std::size_t size) override {
-    return std::fwrite(data, 1, size, file_) == size;
-  }
-
- private:
-  std::FILE* file_;
-};
-
-class StringSink final : public Sink {
- public:
-  bool Write(const char* data, std::size_t size) override {
-    text.append(data, size);
-    return true;
-  }
-  std::string text;
-};
 
 // A stream buffer over a sink, BUFSIZ bytes at a time like std::filebuf.
 class SinkBuffer final : public std::streambuf {
