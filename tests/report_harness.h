@@ -61,11 +61,4 @@ inline std::string BlockBody(std::string_view tag, std::uint32_t count, builder:
   return LastSectionBody(model);
 }
 
-template <typename Record>
-std::string RecordsBody(std::string_view tag, std::span<const Record> records) {
-  builder::M3Builder model;
-  model.AddRecords(tag, records);
-  return LastSectionBody(model);
-}
-
 }  // namespace quorbel::testing
