@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "reference_report.h"
 #include "report_harness.h"
 #include "tool_runner.h"
 
@@ -25,7 +26,7 @@ class CommandLine : public ::testing::Test {
     builder.SetRootModel(Reference{1, 0});
     const builder::Bytes bytes = builder.Build();
     WriteFile(model, std::string(bytes.begin(), bytes.end()));
-    expected = Report(bytes);
+    expected = reference::Report(bytes);
   }
   ToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
 
