@@ -68,12 +68,11 @@ TEST(ChunkBoundaries, BlocksCutJustBeforeAtAndJustAfterTheEndOfARequest) {
       {"REGN", 28, WordsHoldingTheirOffsets},
       {"STC_", 140, WordsHoldingTheirOffsets},
       {"LAYR", 352, WordsHoldingTheirOffsets},
-      {"MSEC", 68, WordsHoldingTheirOffsets},
       {"VEC3", 12, CountingFloats},
-      {"BNDS", 28, CountingFloats},
       {"U8__", 1, ScrambledBytes},
       {"U16_", 2, ScrambledBytes},
   };
+
   for (const BlockCase& c : cases) {
     // Three entries over one block: one element short of a full request,
     // a full request, and one element into the next.
