@@ -33,7 +33,11 @@ TEST(MemoryBounds, HugeBlocksInATinyFileTakeLittleMemory) {
   const ToolRun run = RunTool({(dir / "huge.m3").string(), "/dev/null"}, dir);
   fs::remove_all(dir);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  const std::string held = std::to_string(bytes.size());
+  EXPECT_EQ(run.err, "Warning: Block 'VEC4' at offset 0x0 claims 268435456 bytes; the file holds " +
+                         held + " from there, the rest is shown as zeros.\n"
+                         "Warning: Block 'U8__' at offset 0x0 claims 268435456 bytes; the file "
+                         "holds " + held + " from there, the rest is shown as zeros.\n");
   EXPECT_LT(run.peakResidentKiB, kPeakResidentLimitKiB);
 }
 

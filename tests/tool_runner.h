@@ -2,17 +2,50 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace quorbel::testing {
+
+// No file that a run of the tool writes may grow past this, whatever a
+// broken build does with a hostile file; a write past it fails.
+inline constexpr std::uint64_t kRunFileSizeLimit = std::uint64_t(256) << 20;
+
+// A new empty directory named after the running test, removed with all it
+// holds when the object goes, also when the test fails.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& purpose) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::filesystem::temp_directory_path() /
+            ("quorbel-" + purpose + "-" + std::to_string(getpid()) + "-" + test->name());
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 struct ToolRun {
   int status;  // the exit status as the shell sees it (0 to 255), or -1
@@ -33,9 +66,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // Runs `program` with `arguments`, its output streams going to files in
-// `scratch`.
+// `scratch`. The files it writes are held to `fileSizeLimit` bytes.
 inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& scratch) {
+                          const std::filesystem::path& scratch,
+                          std::uint64_t fileSizeLimit = kRunFileSizeLimit) {
   const std::filesystem::path outPath = scratch / "tool.stdout";
   const std::filesystem::path errPath = scratch / "tool.stderr";
   std::vector<char*> argv;
@@ -48,6 +82,9 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_IGN);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -59,8 +96,15 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
 }
 
 inline ToolRun RunTool(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& scratch) {
-  return RunProgram(QUORBEL_BINARY, arguments, scratch);
+                       const std::filesystem::path& scratch,
+                       std::uint64_t fileSizeLimit = kRunFileSizeLimit) {
+  return RunProgram(QUORBEL_BINARY, arguments, scratch, fileSizeLimit);
+}
+
+// Runs `script` with bash in `scratch`, where "$1" is the tool.
+inline ToolRun RunShell(const std::string& script, const std::filesystem::path& scratch) {
+  return RunProgram("/bin/bash", {"-c", "cd \"$2\" && " + script, "bash", QUORBEL_BINARY, scratch},
+                    scratch);
 }
 
 }  // namespace quorbel::testing
