@@ -133,7 +133,8 @@ TEST_F(WarningLines, TenLinesThenHowManyMore) {
 
 TEST_F(WarningLines, LineComesAsTheSectionBegins) {
   // Each report would run to gigabytes; the run's files may not grow past
-  // 1 MiB, so the tool stops with a write error long before its end.
+  // 1 MiB, and the tool is ended at its first write past that, long before
+  // the end of its run.
   struct Case {
     builder::Bytes file;
     std::string warning;
@@ -146,8 +147,8 @@ TEST_F(WarningLines, LineComesAsTheSectionBegins) {
             "Warning: Block 'VEC3' at offset 0x0 claims 4294967292 bytes; the file holds 52 from "
             "there, the rest is shown as zeros.\n"}}) {
     const ToolRun run = Run(c.file, 1 << 20);
-    EXPECT_EQ(run.status, 253);
-    EXPECT_EQ(run.err, c.warning + "Error: Could not write file '" + out.string() + "'.\n");
+    EXPECT_EQ(run.status, -1);
+    EXPECT_EQ(run.err, c.warning);
     EXPECT_LE(std::filesystem::file_size(out), 1u << 20);
   }
 }

@@ -76,8 +76,9 @@ TEST_F(PipedInput, CopyThatCannotBeMadeLeavesTheOutputAlone) {
   };
   for (const Case& c : std::vector<Case>{
            {"cat model.m3 | TMPDIR=\"$PWD/missing\" \"$1\" /dev/stdin out.html", "/dev/stdin"},
-           // Room for 1 MiB of the copy only: a full temporary disk.
-           {"cat model.m3 | (ulimit -f 1024 && exec \"$1\" /dev/stdin out.html)", "/dev/stdin"},
+           // Room for 1 MiB of the copy only, as on a full temporary disk.
+           {"cat model.m3 | (ulimit -f 1024 && trap '' XFSZ && exec \"$1\" /dev/stdin out.html)",
+            "/dev/stdin"},
            // Reads at its start fail: nothing is mapped at address 0.
            {"\"$1\" /proc/self/mem out.html", "/proc/self/mem"},
        }) {

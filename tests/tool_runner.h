@@ -19,7 +19,8 @@
 namespace quorbel::testing {
 
 // No file that a run of the tool writes may grow past this, whatever a
-// broken build does with a hostile file; a write past it fails.
+// broken build does with a hostile file: a write past it ends the process
+// (SIGXFSZ), without a core file.
 inline constexpr std::uint64_t kRunFileSizeLimit = std::uint64_t(256) << 20;
 
 // A new empty directory named after the running test, removed with all it
@@ -83,8 +84,10 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
     dup2(out, 1);
     dup2(err, 2);
     const rlimit limit{fileSizeLimit, fileSizeLimit};
+    const rlimit noCore{0, 0};
     setrlimit(RLIMIT_FSIZE, &limit);
-    signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_CORE, &noCore);
+    signal(SIGXFSZ, SIG_DFL);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
