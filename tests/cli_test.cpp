@@ -135,8 +135,8 @@ TEST_F(CommandLine, OversizedBlockKeepsTheReportUpToItsHeading) {
     const std::string out = (dir / "out.html").string();
     const ToolRun run = Run({model, out});
     EXPECT_EQ(run.status, kIncomplete);
-    EXPECT_EQ(run.err, "Error: Block '" + std::string(c.tag) + "' at offset 0x30 claims " + c.claim +
-                           ", 4294967295 bytes or more; the report stops there.\n");
+    EXPECT_EQ(run.err, "Error: Block '" + std::string(c.tag) + "' at offset 0x30 claims " +
+                           c.claim + ", 4294967295 bytes or more; the report stops there.\n");
     const std::string report = ReadFile(out);
     const std::string heading = Heading(0x30, c.tag, c.count);
     ASSERT_GE(report.size(), heading.size());

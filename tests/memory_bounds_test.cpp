@@ -33,11 +33,11 @@ TEST(MemoryBounds, HugeBlocksInATinyFileTakeLittleMemory) {
   const ToolRun run = RunTool({(dir / "huge.m3").string(), "/dev/null"}, dir);
   fs::remove_all(dir);
   EXPECT_EQ(run.status, 0);
-  const std::string held = std::to_string(bytes.size());
-  EXPECT_EQ(run.err, "Warning: Block 'VEC4' at offset 0x0 claims 268435456 bytes; the file holds " +
-                         held + " from there, the rest is shown as zeros.\n"
-                         "Warning: Block 'U8__' at offset 0x0 claims 268435456 bytes; the file "
-                         "holds " + held + " from there, the rest is shown as zeros.\n");
+  const auto warning = [&](const std::string& tag) {
+    return "Warning: Block '" + tag + "' at offset 0x0 claims 268435456 bytes; the file holds " +
+           std::to_string(bytes.size()) + " from there, the rest is shown as zeros.\n";
+  };
+  EXPECT_EQ(run.err, warning("VEC4") + warning("U8__"));
   EXPECT_LT(run.peakResidentKiB, kPeakResidentLimitKiB);
 }
 

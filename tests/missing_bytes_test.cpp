@@ -66,13 +66,16 @@ TEST(MissingBytes, EachSpanPastTheEndIsNamedOnce) {
   const std::vector<Case> cases = {
       {"a well-formed model", builder::MakeSampleModel(), {}},
       {"a block ending at the end", FileWithEntry("U16_", kEnd - 4, 2), {}},
-      {"a block one byte past it", FileWithEntry("U16_", kEnd - 3, 2),
+      {"a block one byte past it",
+       FileWithEntry("U16_", kEnd - 3, 2),
        {{Region::kBlock, kEnd - 3, 4, 3}}},
       {"a long block", FileWithEntry("VEC3", 4, 1000), {{Region::kBlock, 4, 12000, kEnd - 4}}},
-      {"a block past the end", FileWithEntry("U32_", 0xFFFFFFF0u, 3),
+      {"a block past the end",
+       FileWithEntry("U32_", 0xFFFFFFF0u, 3),
        {{Region::kBlock, 0xFFFFFFF0u, 12, 0}}},
       {"a record array", FileWithEntry("EVNT", 40, 2), {{Region::kBlock, 40, 2 * 96, 12}}},
-      {"one model record, whatever the count", FileWithEntry("MODL", 0, 7),
+      {"one model record, whatever the count",
+       FileWithEntry("MODL", 0, 7),
        {{Region::kBlock, 0, 576, kEnd}}},
       {"one header record", FileWithEntry("MD33", 40, 1), {{Region::kBlock, 40, 20, 12}}},
       // Text ends at the first NUL, and past the end every byte reads as one.
@@ -81,8 +84,10 @@ TEST(MissingBytes, EachSpanPastTheEndIsNamedOnce) {
       {"an empty block past the end", FileWithEntry("U16_", 0xFFFFFFF0u, 0), {}},
       {"an oversized block", FileWithEntry("U16_", 0, 0x80000000u), {}},
       {"a table of three in a file that holds two",
-       ByteWriter().TagName("MD33").U32(20).U32(3).U32(1).U32(0)
-           .Add(TableEntry{TagNamed("MD33"), 0, 1, 11}).Add(TableEntry{TagNamed("U8__"), 4, 60, 0})
+       ByteWriter()
+           .Add(FileHeader{TagNamed("MD33"), 20, 3, Reference{1, 0}})
+           .Add(TableEntry{TagNamed("MD33"), 0, 1, 11})
+           .Add(TableEntry{TagNamed("U8__"), 4, 60, 0})
            .Take(),
        {{Region::kTable, 20, 48, 32}, {Region::kBlock, 4, 60, kEnd - 4}}},
       {"a short header", {'M', 'D', '3'}, {{Region::kHeader, 0, 16, 3}}},
@@ -95,8 +100,7 @@ class WarningLines : public ::testing::Test {
  protected:
   ToolRun Run(const builder::Bytes& file, std::uint64_t fileSizeLimit = kRunFileSizeLimit) {
     WriteFile(scratch / "model.m3", std::string(file.begin(), file.end()));
-    return RunTool({(scratch / "model.m3").string(), out.string()}, scratch.path(),
-                   fileSizeLimit);
+    return RunTool({(scratch / "model.m3").string(), out.string()}, scratch.path(), fileSizeLimit);
   }
   ScratchDir scratch{"missing-bytes"};
   std::filesystem::path out = scratch / "out.html";
@@ -114,9 +118,9 @@ TEST_F(WarningLines, TenLinesThenHowManyMore) {
     std::uint32_t blocks;
     std::string last;
   };
-  for (const Case& c : {Case{10, ""},
-                        Case{11, "Warning: 1 more block runs past the end of the file.\n"},
-                        Case{14, "Warning: 4 more blocks run past the end of the file.\n"}}) {
+  for (const Case& c :
+       {Case{10, ""}, Case{11, "Warning: 1 more block runs past the end of the file.\n"},
+        Case{14, "Warning: 4 more blocks run past the end of the file.\n"}}) {
     M3Builder model;
     std::string expected;
     for (std::uint32_t i = 0; i != c.blocks; ++i) {

@@ -20,7 +20,8 @@ class PipedInput : public ::testing::Test {
  protected:
   void SetUp() override {
     // Larger than the copy's chunk, so that the copy takes several.
-    const builder::Bytes bytes = benchmodel::GenerateModel(benchmodel::ModelKind::kMixed, 3 << 20, 5);
+    const builder::Bytes bytes =
+        benchmodel::GenerateModel(benchmodel::ModelKind::kMixed, 3 << 20, 5);
     WriteFile(scratch / "model.m3", std::string(bytes.begin(), bytes.end()));
     fs::create_directory(scratch / "tmp");
   }
@@ -62,8 +63,8 @@ TEST_F(PipedInput, WriterThatFailsPartWayGivesTheReportOfWhatArrived) {
   const std::string model = ReadFile(scratch / "model.m3");
   WriteFile(scratch / "cut.m3", model.substr(0, kArrived));
   const ToolRun file = RunOnFile("cut.m3");
-  const ToolRun run =
-      Run("{ head -c " + std::to_string(kArrived) + " model.m3; exit 3; } | \"$1\" /dev/stdin out.html");
+  const ToolRun run = Run("{ head -c " + std::to_string(kArrived) +
+                          " model.m3; exit 3; } | \"$1\" /dev/stdin out.html");
   EXPECT_EQ(run.status, file.status);
   EXPECT_EQ(run.err, file.err);
   EXPECT_TRUE(ReadFile(scratch / "out.html") == ReadFile(scratch / "file.html"));

@@ -52,9 +52,7 @@ TEST(ReadErrors, RunStopsAtTheFailedReadAndKeepsTheReportSoFar) {
     const std::size_t at = whole.find(piece);
     return at == std::string::npos ? "<missing " + piece + ">" : whole.substr(0, at + piece.size());
   };
-  const auto before = [&](const std::string& piece) {
-    return whole.substr(0, whole.find(piece));
-  };
+  const auto before = [&](const std::string& piece) { return whole.substr(0, whole.find(piece)); };
   struct Case {
     int failing;
     std::string report;
@@ -105,7 +103,7 @@ struct BrokenSource {
   }
   static int Seek(void* cookie, off64_t* offset, int whence) {
     auto& source = *static_cast<BrokenSource*>(cookie);
-    const std::uint64_t base = whence == SEEK_SET ? 0
+    const std::uint64_t base = whence == SEEK_SET   ? 0
                                : whence == SEEK_CUR ? source.position
                                                     : source.size;
     source.position = base + std::uint64_t(*offset);

@@ -24,7 +24,8 @@ bool M3::AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region reg
 void M3::NoteMissingBytes(Region region, const TableEntry& entry, std::uint64_t size) {
   const std::uint64_t end = input.Size();
   const std::uint64_t held = entry.offset < end ? std::min(size, end - entry.offset) : 0;
-  if (held != size && diagnostics_ != nullptr) diagnostics_->BytesMissing({region, entry, size, held});
+  if (held == size || diagnostics_ == nullptr) return;
+  diagnostics_->BytesMissing({region, entry, size, held});
 }
 
 void M3::Run() {

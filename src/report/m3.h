@@ -77,8 +77,7 @@ class M3 {
 
   // Applies the size rule to a block of `entry.count` elements; a block
   // that breaks it stops the run, and false is returned.
-  bool AdmitBlock(const TableEntry& entry, std::size_t elementSize,
-                  Region region = Region::kBlock);
+  bool AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region region = Region::kBlock);
 
   // Tells the diagnostics if the `size` bytes that a section shows from
   // `entry.offset` on run past the end of the input.
