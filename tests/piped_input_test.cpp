@@ -57,6 +57,18 @@ TEST_F(PipedInput, ReportEqualsTheReportOfTheFile) {
   }
 }
 
+TEST_F(PipedInput, FileWhoseSizeReadsAsZeroIsReadToItsEnd) {
+  const std::string bytes = ReadFile("/proc/version");
+  if (bytes.empty()) GTEST_SKIP() << "no /proc/version here";
+  ASSERT_EQ(fs::file_size("/proc/version"), 0u);
+  WriteFile(scratch / "version.m3", bytes);
+  const ToolRun file = RunOnFile("version.m3");
+  const ToolRun run = Run("\"$1\" /proc/version out.html");
+  EXPECT_EQ(run.status, file.status);
+  EXPECT_EQ(run.err, file.err);
+  EXPECT_EQ(ReadFile(scratch / "out.html"), ReadFile(scratch / "file.html"));
+}
+
 TEST_F(PipedInput, WriterThatFailsPartWayGivesTheReportOfWhatArrived) {
   // A pipe carries no word of its writer's failure: its end is just the end.
   constexpr int kArrived = 1500000;
