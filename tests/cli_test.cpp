@@ -113,21 +113,28 @@ TEST_F(CommandLine, FullDiskIsAnError) {
 }
 
 TEST_F(CommandLine, OversizedBlockKeepsTheReportUpToItsHeading) {
-  builder::M3Builder builder;
-  builder.AddEntry(TableEntry{builder::TagNamed("IREF"), 0x30, 0x04000000, 0});
-  builder.AddEntry(TableEntry{builder::TagNamed("U8__"), 0, 4, 0});
-  const builder::Bytes bytes = builder.Build();
-  WriteFile(model, std::string(bytes.begin(), bytes.end()));
-  const std::string out = (dir / "out.html").string();
-  const ToolRun run = Run({model, out});
-  EXPECT_EQ(run.status, kIncomplete);
-  EXPECT_EQ(run.err,
-            "Error: Block 'IREF' at offset 0x30 claims 67108864 elements of 64 bytes, 4 GiB or "
-            "more; the report stops there.\n");
-  const std::string report = ReadFile(out);
-  const std::string heading = Heading(0x30, "IREF", 0x04000000);
-  ASSERT_GE(report.size(), heading.size());
-  EXPECT_EQ(report.substr(report.size() - heading.size()), heading);
+  struct Case {
+    std::string_view tag;
+    std::uint32_t count;
+    std::string claim;
+  };
+  for (const Case& c : {Case{"IREF", 0x04000000, "67108864 elements of 64 bytes"},
+                        Case{"U8__", 0xFFFFFFFF, "4294967295 elements of 1 byte"}}) {
+    builder::M3Builder builder;
+    builder.AddEntry(TableEntry{builder::TagNamed(c.tag), 0x30, c.count, 0});
+    builder.AddEntry(TableEntry{builder::TagNamed("U8__"), 0, 4, 0});
+    const builder::Bytes bytes = builder.Build();
+    WriteFile(model, std::string(bytes.begin(), bytes.end()));
+    const std::string out = (dir / "out.html").string();
+    const ToolRun run = Run({model, out});
+    EXPECT_EQ(run.status, kIncomplete);
+    EXPECT_EQ(run.err, "Error: Block '" + std::string(c.tag) + "' at offset 0x30 claims " +
+                           c.claim + ", 4294967295 bytes or more; the report stops there.\n");
+    const std::string report = ReadFile(out);
+    const std::string heading = Heading(0x30, c.tag, c.count);
+    ASSERT_GE(report.size(), heading.size());
+    EXPECT_EQ(report.substr(report.size() - heading.size()), heading);
+  }
 }
 
 TEST_F(CommandLine, OversizedTableLeavesAnEmptyReport) {
@@ -138,8 +145,8 @@ TEST_F(CommandLine, OversizedTableLeavesAnEmptyReport) {
   const ToolRun run = Run({model, out});
   EXPECT_EQ(run.status, kIncomplete);
   EXPECT_EQ(run.err,
-            "Error: Block 'MD33' at offset 0x14 claims 268435456 elements of 16 bytes, 4 GiB or "
-            "more; the report stops there.\n");
+            "Error: The reference table at offset 0x14 claims 268435456 entries of 16 bytes, "
+            "4294967295 bytes or more; the report is empty.\n");
   EXPECT_TRUE(reference::SameText(ReadFile(out), ""));
 }
 

@@ -31,7 +31,11 @@ TEST(MemoryBounds, HugeBlocksInATinyFileTakeLittleMemory) {
 
   const ToolRun run = RunTool({(dir / "huge.m3").string(), "/dev/null"}, dir);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
+  const auto warning = [&](const std::string& tag) {
+    return "Warning: Block '" + tag + "' at offset 0x0 claims 268435456 bytes; the file holds " +
+           std::to_string(bytes.size()) + " from there, the rest is shown as zeros.\n";
+  };
+  EXPECT_EQ(run.err, warning("VEC4") + warning("U8__"));
   EXPECT_LT(run.peakResidentKiB, kPeakResidentLimitKiB);
 }
 

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,8 +47,8 @@ class ScratchDir {
 // The most that a run of the tool may write to any one file. A build whose
 // size rule is broken could otherwise fill the disk with the report of a
 // block that a tiny file declares huge; past this limit the child is
-// stopped by SIGXFSZ and its status is -1.
-inline constexpr rlim_t kToolFileSizeLimit = rlim_t(256) << 20;
+// stopped by SIGXFSZ (without a core file) and its status is -1.
+inline constexpr std::uint64_t kToolFileSizeLimit = std::uint64_t(256) << 20;
 
 struct ToolRun {
   int status;  // the exit status as the shell sees it (0 to 255), or -1
@@ -67,9 +69,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // Runs `program` with `arguments`, its output streams going to files in
-// `scratch`.
+// `scratch`. The files it writes are held to `fileSizeLimit` bytes.
 inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& scratch) {
+                          const std::filesystem::path& scratch,
+                          std::uint64_t fileSizeLimit = kToolFileSizeLimit) {
   const std::filesystem::path outPath = scratch / "tool.stdout";
   const std::filesystem::path errPath = scratch / "tool.stderr";
   std::vector<char*> argv;
@@ -78,8 +81,11 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
-    const rlimit limit{kToolFileSizeLimit, kToolFileSizeLimit};
+    const rlimit limit{fileSizeLimit, fileSizeLimit};
+    const rlimit noCore{0, 0};
     setrlimit(RLIMIT_FSIZE, &limit);
+    setrlimit(RLIMIT_CORE, &noCore);
+    signal(SIGXFSZ, SIG_DFL);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
@@ -95,8 +101,15 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
 }
 
 inline ToolRun RunTool(const std::vector<std::string>& arguments,
-                       const std::filesystem::path& scratch) {
-  return RunProgram(QUORBEL_BINARY, arguments, scratch);
+                       const std::filesystem::path& scratch,
+                       std::uint64_t fileSizeLimit = kToolFileSizeLimit) {
+  return RunProgram(QUORBEL_BINARY, arguments, scratch, fileSizeLimit);
+}
+
+// Runs `script` with bash in `scratch`, where "$1" is the tool.
+inline ToolRun RunShell(const std::string& script, const std::filesystem::path& scratch) {
+  return RunProgram("/bin/bash", {"-c", "cd \"$2\" && " + script, "bash", QUORBEL_BINARY, scratch},
+                    scratch);
 }
 
 }  // namespace quorbel::testing

@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "app/messages.h"
+#include "app/random_access_file.h"
 #include "report/convert.h"
 
 namespace {
@@ -29,26 +31,8 @@ bool SameFile(const char* a, const char* b) {
   return std::filesystem::equivalent(a, b, error);
 }
 
-// A tag for a terminal: printable ASCII as it is, anything else as '?'.
-std::string PrintableTag(quorbel::Tag tag) {
-  std::string name(quorbel::NameOf(tag).View());
-  for (char& c : name) {
-    if (c < ' ' || c > '~') c = '?';
-  }
-  return name;
-}
-
-std::string Hexadecimal(std::uint32_t value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%x", value);
-  return text;
-}
-
-void ReportOversized(const quorbel::OversizedBlock& block) {
-  Complain("Error: Block '" + PrintableTag(block.entry.tag) + "' at offset 0x" +
-           Hexadecimal(block.entry.offset) + " claims " + std::to_string(block.entry.count) +
-           " elements of " + std::to_string(block.elementSize) +
-           " bytes, 4 GiB or more; the report stops there.\n");
+std::string ReadError(const char* path) {
+  return std::string("Error: Could not read file '") + path + "'.\n";
 }
 
 }  // namespace
@@ -74,6 +58,14 @@ int main(int argc, char** argv) {
              "' is the input file; it was left untouched.\n");
     return kStatusOpen;
   }
+  // A pipe or the like is copied in full before the output is touched.
+  std::FILE* readable = quorbel::RandomAccessFile(inputFile);
+  if (readable != inputFile) std::fclose(inputFile);
+  if (readable == nullptr) {
+    Complain(ReadError(inputPath));
+    return kStatusOpen;
+  }
+  inputFile = readable;
   std::FILE* outputFile = std::fopen(outputPath, "wb");
   if (outputFile == nullptr) {
     std::fclose(inputFile);
@@ -83,13 +75,19 @@ int main(int argc, char** argv) {
 
   quorbel::FileInput input(inputFile);
   quorbel::FileSink sink(outputFile);
-  const quorbel::ConversionResult result = quorbel::Convert(input, sink);
+  quorbel::MissingBytesWarnings warnings;
+  const quorbel::ConversionResult result = quorbel::Convert(input, sink, &warnings);
   std::fclose(inputFile);
   const bool closed = std::fclose(outputFile) == 0;
+  warnings.Finish();
 
   int status = 0;
   if (result.oversized) {
-    ReportOversized(*result.oversized);
+    Complain(quorbel::OversizedMessage(*result.oversized));
+    status = kStatusIncomplete;
+  }
+  if (!result.read) {
+    Complain(ReadError(inputPath));
     status = kStatusIncomplete;
   }
   if (!result.written || !closed) {

@@ -21,7 +21,8 @@ inline constexpr std::size_t kReadChunkBytes = std::size_t(1) << 20;
 
 // Calls `visit` on the `count` elements of type T stored back to back from
 // the input's current position, one chunk of whole elements at a time, for
-// as long as `visit` returns true. `visit` may move the input.
+// as long as `visit` returns true and the input reads. `visit` may move the
+// input.
 template <typename T, typename Visit>
 void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
   static_assert(std::is_trivially_copyable_v<T>);
@@ -34,6 +35,7 @@ void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
     const std::size_t n = std::min<std::size_t>(remaining, chunk);
     m3.input.Seek(position);
     m3.input.Read(elements.get(), n * sizeof(T));
+    if (m3.input.Failed()) return;
     position += n * sizeof(T);
     remaining -= std::uint32_t(n);
     if (!visit(std::span<const T>(elements.get(), n))) return;
@@ -52,11 +54,31 @@ void ForEachElement(M3& m3, std::uint32_t count, Visit&& visit) {
   });
 }
 
+// A block of `entry.count` elements of type T that its section shows in
+// full: the size rule, then a word to the diagnostics if the block runs past
+// the end of the input.
+template <typename T>
+bool AdmitShownBlock(M3& m3, const TableEntry& entry) {
+  if (!m3.AdmitBlock(entry, sizeof(T))) return false;
+  m3.NoteMissingBytes(Region::kBlock, entry, std::uint64_t(entry.count) * sizeof(T));
+  return true;
+}
+
+// Reads the one record at the entry's offset, whatever the entry's count;
+// false if the read failed.
+template <typename Record>
+bool ReadOneRecord(M3& m3, const TableEntry& entry, Record& record) {
+  static_assert(std::is_trivially_copyable_v<Record>);
+  m3.NoteMissingBytes(Region::kBlock, entry, sizeof record);
+  m3.input.Read(&record, sizeof record);
+  return !m3.input.Failed();
+}
+
 // The record array section: each record of the block through its printer,
 // each followed by the separator "</br>".
 template <typename Record, typename Printer>
 void RecordArraySection(M3& m3, const TableEntry& entry, Printer&& print) {
-  if (!m3.AdmitBlock(entry, sizeof(Record))) return;
+  if (!AdmitShownBlock<Record>(m3, entry)) return;
   ForEachElement<Record>(m3, entry.count, [&](const Record& record) {
     print(record, m3);
     m3.output.Text("</br>");
@@ -72,7 +94,7 @@ void ArraySection(M3& m3, const TableEntry& entry, ElementText text = {}) {
   constexpr std::size_t kRoom = TextRoom<Element> + 2;
   constexpr std::size_t kRun = Output::kMaxReserve / kRoom;
   static_assert(kRun != 0);
-  if (!m3.AdmitBlock(entry, sizeof(Element))) return;
+  if (!AdmitShownBlock<Element>(m3, entry)) return;
   m3.output.Text("<span>{");
   ForEachChunk<Element>(m3, entry.count, [&](std::span<const Element> elements) {
     for (std::size_t i = 0; i != elements.size();) {
@@ -83,6 +105,7 @@ void ArraySection(M3& m3, const TableEntry& entry, ElementText text = {}) {
     }
     return !m3.Stopped();
   });
+  if (m3.Stopped()) return;
   m3.output.Text("}</span></br>");
 }
 

@@ -2,12 +2,12 @@
 
 namespace quorbel {
 
-ConversionResult Convert(Input& input, Sink& sink) {
+ConversionResult Convert(Input& input, Sink& sink, Diagnostics* diagnostics) {
   Output output(sink);
-  M3 m3(input, output);
+  M3 m3(input, output, diagnostics);
   m3.Run();
   const bool written = output.Flush();
-  return {m3.Oversized(), written};
+  return {m3.Oversized(), written, !input.Failed()};
 }
 
 }  // namespace quorbel

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "report/diagnostics.h"
 #include "report/input.h"
 #include "report/m3.h"
 #include "report/output.h"
@@ -14,8 +15,12 @@ struct ConversionResult {
   std::optional<OversizedBlock> oversized;
   // False if the sink refused any part of the report.
   bool written;
+  // False if a read of the input failed with an error; the run stopped there.
+  bool read;
 };
 
-ConversionResult Convert(Input& input, Sink& sink);
+// `diagnostics`, if given, hears of every span whose missing bytes the
+// report shows as zeros, as the span's section begins.
+ConversionResult Convert(Input& input, Sink& sink, Diagnostics* diagnostics = nullptr);
 
 }  // namespace quorbel

@@ -8,13 +8,18 @@ namespace quorbel {
 
 void Input::Read(void* destination, std::size_t size) {
   auto* bytes = static_cast<std::byte*>(destination);
-  const std::size_t copied = ReadAt(position_, bytes, size);
+  std::size_t copied = 0;
+  if (!failed_) {
+    const std::optional<std::size_t> read = ReadAt(position_, bytes, size);
+    failed_ = !read.has_value();
+    copied = read.value_or(0);
+  }
   std::memset(bytes + copied, 0, size - copied);
   position_ += size;
 }
 
-std::size_t MemoryInput::ReadAt(std::uint64_t offset, std::byte* destination,
-                                std::size_t size) {
+std::optional<std::size_t> MemoryInput::ReadAt(std::uint64_t offset, std::byte* destination,
+                                               std::size_t size) {
   if (offset >= bytes_.size()) return 0;
   const std::size_t copied = std::min<std::uint64_t>(size, bytes_.size() - offset);
   std::memcpy(destination, bytes_.data() + offset, copied);
@@ -29,20 +34,27 @@ FileInput::FileInput(std::FILE* file) : file_(file) {
   filePosition_ = size_;
 }
 
-std::size_t FileInput::ReadAt(std::uint64_t offset, std::byte* destination,
-                              std::size_t size) {
+// A read that comes back short without an error met the end of a file that
+// has become shorter since its size was taken: the rest reads as zeros.
+std::optional<std::size_t> FileInput::ReadAt(std::uint64_t offset, std::byte* destination,
+                                             std::size_t size) {
   if (offset >= size_) return 0;
   const std::size_t wanted = std::min<std::uint64_t>(size, size_ - offset);
   if (offset != filePosition_) {
     if (offset > std::uint64_t(std::numeric_limits<long>::max()) ||
         std::fseek(file_, long(offset), SEEK_SET) != 0) {
       filePosition_ = kUnknownPosition;
-      return 0;
+      return std::nullopt;
     }
   }
   const std::size_t copied = std::fread(destination, 1, wanted, file_);
-  filePosition_ = copied == wanted ? offset + copied : kUnknownPosition;
-  if (copied != wanted) std::clearerr(file_);
+  if (copied == wanted) {
+    filePosition_ = offset + copied;
+    return copied;
+  }
+  filePosition_ = kUnknownPosition;
+  if (std::ferror(file_)) return std::nullopt;
+  std::clearerr(file_);
   return copied;
 }
 

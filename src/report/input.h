@@ -1,11 +1,14 @@
 // Positioned byte source for the M3 file. Every read gets whatever bytes the
 // source holds at the current position; what lies past its end reads as
-// zero. One short read never affects a later one.
+// zero. One short read never affects a later one. A read that fails with an
+// error, not at the end, is remembered: from then on Failed() is true and
+// every read gives zeros.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 
 namespace quorbel {
@@ -21,13 +24,21 @@ class Input {
   // source) and advances the position by `size`.
   void Read(void* destination, std::size_t size);
 
+  // True once a read has failed with an error.
+  bool Failed() const { return failed_; }
+
+  // How many bytes the source holds.
+  virtual std::uint64_t Size() const = 0;
+
  protected:
-  // Copies up to `size` bytes found at `offset`; returns how many it copied.
-  virtual std::size_t ReadAt(std::uint64_t offset, std::byte* destination,
-                             std::size_t size) = 0;
+  // Copies up to `size` bytes found at `offset`; returns how many it copied,
+  // or nothing if the source could not be read.
+  virtual std::optional<std::size_t> ReadAt(std::uint64_t offset, std::byte* destination,
+                                            std::size_t size) = 0;
 
  private:
   std::uint64_t position_ = 0;
+  bool failed_ = false;
 };
 
 // Bytes held in memory, such as a fuzz input.
@@ -35,22 +46,27 @@ class MemoryInput final : public Input {
  public:
   explicit MemoryInput(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
+  std::uint64_t Size() const override { return bytes_.size(); }
+
  protected:
-  std::size_t ReadAt(std::uint64_t offset, std::byte* destination,
-                     std::size_t size) override;
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, std::byte* destination,
+                                    std::size_t size) override;
 
  private:
   std::span<const std::uint8_t> bytes_;
 };
 
-// An open file, read with absolute positioning. The caller owns the file.
+// An open file, read with absolute positioning; its size is taken once, when
+// it is wrapped. The caller owns the file.
 class FileInput final : public Input {
  public:
   explicit FileInput(std::FILE* file);
 
+  std::uint64_t Size() const override { return size_; }
+
  protected:
-  std::size_t ReadAt(std::uint64_t offset, std::byte* destination,
-                     std::size_t size) override;
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, std::byte* destination,
+                                    std::size_t size) override;
 
  private:
   static constexpr std::uint64_t kUnknownPosition = UINT64_MAX;

@@ -1,5 +1,7 @@
 #include "report/m3.h"
 
+#include <algorithm>
+
 #include "report/block_reader.h"
 #include "report/fields.h"
 #include "report/tag_handler_map.h"
@@ -13,18 +15,28 @@ constexpr std::uint64_t kUnsatisfiableSize = 0xFFFFFFFFu;
 
 }  // namespace
 
-bool M3::AdmitBlock(const TableEntry& entry, std::size_t elementSize) {
+bool M3::AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region region) {
   if (std::uint64_t(entry.count) * elementSize < kUnsatisfiableSize) return true;
-  oversized_ = OversizedBlock{entry, elementSize};
+  oversized_ = OversizedBlock{region, entry, elementSize};
   return false;
+}
+
+void M3::NoteMissingBytes(Region region, const TableEntry& entry, std::uint64_t size) {
+  const std::uint64_t end = input.Size();
+  const std::uint64_t held = entry.offset < end ? std::min(size, end - entry.offset) : 0;
+  if (held == size || diagnostics_ == nullptr) return;
+  diagnostics_->BytesMissing({region, entry, size, held});
 }
 
 void M3::Run() {
   FileHeader header{};
+  NoteMissingBytes(Region::kHeader, TableEntry{}, 16);
   input.Read(&header, 16);
+  if (Stopped()) return;
   const TableEntry table{header.tag, header.tableOffset, header.tableCount,
                          header.rootModel.count};
-  if (!AdmitBlock(table, sizeof(TableEntry))) return;
+  if (!AdmitBlock(table, sizeof(TableEntry), Region::kTable)) return;
+  NoteMissingBytes(Region::kTable, table, std::uint64_t(table.count) * sizeof(TableEntry));
   BeginSection(table);
   input.Seek(table.offset);
   std::uint32_t index = 0;

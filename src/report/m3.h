@@ -8,21 +8,26 @@
 #include <optional>
 
 #include "m3/container.h"
+#include "report/diagnostics.h"
 #include "report/input.h"
 #include "report/output.h"
 
 namespace quorbel {
 
 // A block whose byte size (count × element size) reaches 2^32 - 1; the run
-// stops at it.
+// stops at it. It is the reference table or the block of a table entry.
 struct OversizedBlock {
+  Region region;
   TableEntry entry;
   std::size_t elementSize;
 };
 
 class M3 {
  public:
-  M3(Input& input, Output& output) : input(input), output(output) {}
+  // `diagnostics`, if given, is told of the bytes the report shows that the
+  // input does not hold.
+  M3(Input& input, Output& output, Diagnostics* diagnostics = nullptr)
+      : input(input), output(output), diagnostics_(diagnostics) {}
   M3(const M3&) = delete;
   M3& operator=(const M3&) = delete;
 
@@ -72,17 +77,22 @@ class M3 {
 
   // Applies the size rule to a block of `entry.count` elements; a block
   // that breaks it stops the run, and false is returned.
-  bool AdmitBlock(const TableEntry& entry, std::size_t elementSize);
+  bool AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region region = Region::kBlock);
 
-  // True once the run has met an oversized block or the report could not be
-  // written; nothing more is written then.
-  bool Stopped() const { return oversized_.has_value() || output.Failed(); }
+  // Tells the diagnostics if the `size` bytes that a section shows from
+  // `entry.offset` on run past the end of the input.
+  void NoteMissingBytes(Region region, const TableEntry& entry, std::uint64_t size);
+
+  // True once the run has met an oversized block, a read of the input has
+  // failed, or the report could not be written; nothing more is written then.
+  bool Stopped() const { return oversized_.has_value() || input.Failed() || output.Failed(); }
   const std::optional<OversizedBlock>& Oversized() const { return oversized_; }
 
   Input& input;
   Output& output;
 
  private:
+  Diagnostics* diagnostics_;
   std::optional<OversizedBlock> oversized_;
 };
 

@@ -1,6 +1,7 @@
 // The section of the MD33 entry: the file header record.
 #include "sections/header.h"
 
+#include "report/block_reader.h"
 #include "report/fields.h"
 
 namespace quorbel {
@@ -23,10 +24,9 @@ void WriteMd33Record(const FileHeader& header, M3& m3) {
 }
 
 // One 20-byte record at the entry's offset, whatever the entry's count.
-void M3::DumpMd33(const TableEntry&) {
+void M3::DumpMd33(const TableEntry& entry) {
   FileHeader header;
-  input.Read(&header, sizeof header);
-  WriteMd33Record(header, *this);
+  if (ReadOneRecord(*this, entry, header)) WriteMd33Record(header, *this);
 }
 
 }  // namespace quorbel

@@ -1,6 +1,7 @@
 // The section of the MODL entry: the model record.
 #include "sections/model.h"
 
+#include "report/block_reader.h"
 #include "report/fields.h"
 
 namespace quorbel {
@@ -63,10 +64,9 @@ void WriteModlRecord(const ModlRecord& r, M3& m3) {
 
 // One record at the entry's offset, whatever the entry's count, and no
 // separator after it.
-void M3::DumpModl(const TableEntry&) {
+void M3::DumpModl(const TableEntry& entry) {
   ModlRecord record;
-  input.Read(&record, sizeof record);
-  WriteModlRecord(record, *this);
+  if (ReadOneRecord(*this, entry, record)) WriteModlRecord(record, *this);
 }
 
 }  // namespace quorbel

@@ -9,7 +9,9 @@
 namespace quorbel {
 
 // The text runs to the first NUL byte or to the end of the block; no more of
-// the block is read once the NUL is found.
+// the block is read once the NUL is found. Bytes past the end of the file
+// read as NULs and so end the text: a block that runs past it shows nothing
+// that the file does not hold.
 void M3::DumpChar(const TableEntry& entry) {
   if (!AdmitBlock(entry, 1)) return;
   output.Text("<span>'");
@@ -19,6 +21,7 @@ void M3::DumpChar(const TableEntry& entry) {
     output.EscapedText(text.substr(0, nul));
     return nul == std::string_view::npos && !Stopped();
   });
+  if (Stopped()) return;
   output.Text("'</span></br>");
 }
 

@@ -1,0 +1,18 @@
+// The M3 file is read at any offset, and its size must be known before the
+// first read. A pipe, a FIFO or a terminal offers neither; some files (as
+// under /proc) report a size of 0 whatever they hold.
+#pragma once
+
+#include <cstdio>
+
+namespace quorbel {
+
+// Returns `file` itself when it is a plain file of nonzero size. Otherwise
+// copies every byte that can be read from `file` into an anonymous
+// temporary file, which goes when it is closed or when the process ends,
+// and returns that copy, positioned at its start; the caller closes both.
+// Returns nullptr when the copy cannot be made: a read error, or no room
+// for a temporary file.
+std::FILE* RandomAccessFile(std::FILE* file);
+
+}  // namespace quorbel

@@ -1,0 +1,151 @@
+// A read that fails with an error, not at the end of the file, stops the
+// run: the report keeps what was written before that read, nothing of the
+// failed read is shown, and the result says that the input failed.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "report_harness.h"
+
+namespace quorbel::testing {
+namespace {
+
+using builder::M3Builder;
+
+// The bytes of a file, read through an input whose `failing`-th read
+// (counting from 1) fails.
+class FaultyInput final : public Input {
+ public:
+  FaultyInput(const builder::Bytes& bytes, int failing) : bytes_(bytes), failing_(failing) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  int reads = 0;
+
+ protected:
+  std::optional<std::size_t> ReadAt(std::uint64_t offset, std::byte* destination,
+                                    std::size_t size) override {
+    if (++reads == failing_) return std::nullopt;
+    if (offset >= bytes_.size()) return 0;
+    const std::size_t copied = std::min<std::uint64_t>(size, bytes_.size() - offset);
+    std::memcpy(destination, bytes_.data() + offset, copied);
+    return copied;
+  }
+
+ private:
+  const builder::Bytes& bytes_;
+  int failing_;
+};
+
+TEST(ReadErrors, RunStopsAtTheFailedReadAndKeepsTheReportSoFar) {
+  // Reads in order: the header, the table (for the rows), the table again
+  // (for the sections), then the blocks of entries 0 to 2.
+  M3Builder model;
+  model.AddBlock("U16_", 3, builder::ByteWriter().U16(1).U16(2).U16(3).Take());
+  model.AddText("abc");
+  model.SetRootModel(Reference{1, 0});
+  const builder::Bytes file = model.Build();
+  const std::string whole = Report(file);
+  const auto through = [&](const std::string& piece) {
+    const std::size_t at = whole.find(piece);
+    return at == std::string::npos ? "<missing " + piece + ">" : whole.substr(0, at + piece.size());
+  };
+  const auto before = [&](const std::string& piece) { return whole.substr(0, whole.find(piece)); };
+  struct Case {
+    int failing;
+    std::string report;
+  };
+  for (const Case& c : std::vector<Case>{
+           {1, ""},
+           {2, Heading(model.TableOffset(), "MD33", 3)},
+           {3, before(Heading(0, "MD33", 1))},
+           {4, through(Heading(0, "MD33", 1))},
+           {5, through(Heading(model.OffsetOf(1), "U16_", 3)) + "<span>{"},
+           {6, through(Heading(model.OffsetOf(2), "CHAR", 4)) + "<span>'"},
+       }) {
+    FaultyInput input(file, c.failing);
+    StringSink sink;
+    const ConversionResult result = quorbel::Convert(input, sink);
+    EXPECT_FALSE(result.read) << "read " << c.failing;
+    EXPECT_TRUE(result.written);
+    EXPECT_FALSE(result.oversized.has_value());
+    EXPECT_EQ(sink.text, c.report) << "read " << c.failing;
+    EXPECT_EQ(input.reads, c.failing) << "the run went on reading";
+  }
+  FaultyInput input(file, 7);
+  StringSink sink;
+  EXPECT_TRUE(quorbel::Convert(input, sink).read);
+  EXPECT_EQ(sink.text, whole);
+}
+
+// A file opened on a source of `size` bytes (byte i holds i % 251) that
+// gives no byte from `brokenAt` on: it either fails there with EIO, or ends
+// there although its size says more, as a file cut while it is read does.
+struct BrokenSource {
+  std::uint64_t size;
+  std::uint64_t brokenAt;
+  bool fails;
+  std::uint64_t position = 0;
+
+  static ssize_t Read(void* cookie, char* buffer, std::size_t size) {
+    auto& source = *static_cast<BrokenSource*>(cookie);
+    if (source.position >= source.brokenAt) {
+      if (!source.fails) return 0;
+      errno = EIO;
+      return -1;
+    }
+    const std::size_t n = std::min<std::uint64_t>(size, source.brokenAt - source.position);
+    for (std::size_t i = 0; i != n; ++i) buffer[i] = char((source.position + i) % 251);
+    source.position += n;
+    return ssize_t(n);
+  }
+  static int Seek(void* cookie, off64_t* offset, int whence) {
+    auto& source = *static_cast<BrokenSource*>(cookie);
+    const std::uint64_t base = whence == SEEK_SET   ? 0
+                               : whence == SEEK_CUR ? source.position
+                                                    : source.size;
+    source.position = base + std::uint64_t(*offset);
+    *offset = off64_t(source.position);
+    return 0;
+  }
+  std::FILE* Open() { return fopencookie(this, "rb", {Read, nullptr, Seek, nullptr}); }
+};
+
+TEST(ReadErrors, FileInputTellsAnErrorFromTheEndOfTheFile) {
+  struct Case {
+    bool fails;
+    std::uint64_t offset;
+    std::size_t size;
+    std::size_t valid;  // bytes read as the source holds them, zeros after;
+                        // a failed read gives zeros only
+    bool failed;
+  };
+  constexpr std::uint64_t kSize = 100000;
+  constexpr std::uint64_t kBrokenAt = 60000;
+  for (const Case& c : {Case{true, 1000, 5000, 5000, false}, Case{true, 59000, 2000, 0, true},
+                        Case{true, 70000, 10, 0, true}, Case{true, kSize, 10, 0, false},
+                        Case{false, 59000, 2000, 1000, false}, Case{false, 70000, 10, 0, false}}) {
+    BrokenSource source{kSize, kBrokenAt, c.fails};
+    std::FILE* file = source.Open();
+    ASSERT_NE(file, nullptr);
+    FileInput input(file);
+    EXPECT_EQ(input.Size(), kSize);
+    std::vector<char> bytes(c.size, char(0x55));
+    input.Seek(c.offset);
+    input.Read(bytes.data(), bytes.size());
+    std::vector<char> expected(c.size, 0);
+    for (std::size_t i = 0; i != c.valid; ++i) expected[i] = char((c.offset + i) % 251);
+    EXPECT_EQ(bytes, expected) << c.fails << " at " << c.offset;
+    EXPECT_EQ(input.Failed(), c.failed) << c.fails << " at " << c.offset;
+    // A later read of good bytes after a failure gives zeros: the run stops.
+    input.Seek(0);
+    input.Read(bytes.data(), 10);
+    EXPECT_EQ(bytes[1], c.failed ? 0 : 1);
+    std::fclose(file);
+  }
+}
+
+}  // namespace
+}  // namespace quorbel::testing
