@@ -112,27 +112,37 @@ TEST(FileInput, ToolReadsTheLastBlockToTheLastByteOfTheFile) {
   constexpr std::uint32_t kRecords = (1u << 20) / 28 + 1;
   Bytes text(1u << 20, 'x');
   text.back() = 'Z';
-  const std::vector<std::vector<TrailingBlock>> files = {
+  // Each file, with the warning the tool gives for the bytes it lacks.
+  struct File {
+    std::vector<TrailingBlock> blocks;
+    std::string warning;
+  };
+  const std::string rest = ", the rest is shown as zeros.\n";
+  const std::vector<File> files = {
       // A CHAR block without NUL ending exactly at the end of the file.
-      {{"REGN", kRecords, Words(kRecords * 28)}, {"CHAR", 1u << 20, text}},
+      {{{"REGN", kRecords, Words(kRecords * 28)}, {"CHAR", 1u << 20, text}}, ""},
       // A U8__ block whose one byte is the last of the file, and one that
       // runs past it.
-      {{"U8__", 1, Bytes{'Q'}}},
-      {{"U8__", 3, Bytes{'Q'}}},
+      {{{"U8__", 1, Bytes{'Q'}}}, ""},
+      {{{"U8__", 3, Bytes{'Q'}}},
+       "Warning: Block 'U8__' at offset 0x34 claims 3 bytes; the file holds 1 from there" + rest},
       // Records cut by the end of the file: its size is no multiple of 28.
-      {{"REGN", kRecords + 1, Words(kRecords * 28 - 5)}},
-      {{"REGN", 3, Words(2 * 28 + 1)}},
+      {{{"REGN", kRecords + 1, Words(kRecords * 28 - 5)}},
+       "Warning: Block 'REGN' at offset 0x34 claims 1048628 bytes; the file holds 1048595 from "
+       "there" + rest},
+      {{{"REGN", 3, Words(2 * 28 + 1)}},
+       "Warning: Block 'REGN' at offset 0x34 claims 84 bytes; the file holds 57 from there" + rest},
   };
-  for (const std::vector<TrailingBlock>& blocks : files) {
+  for (const File& model : files) {
     const ScratchDir scratch;
-    const Bytes file = FileEndingInBlocks(blocks);
+    const Bytes file = FileEndingInBlocks(model.blocks);
     WriteFile(scratch / "model.m3", AsText(file));
     const ToolRun run =
         RunTool({(scratch / "model.m3").string(), (scratch / "out.html").string()}, scratch.path());
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, model.warning);
     EXPECT_TRUE(reference::SameText(ReadFile(scratch / "out.html"), reference::Report(file)))
-        << blocks.back().tag << " of " << blocks.back().count;
+        << model.blocks.back().tag << " of " << model.blocks.back().count;
   }
 }
 
