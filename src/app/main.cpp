@@ -1,9 +1,9 @@
 // Quorbel FileM3 FileHTML: writes the HTML report of one M3 model file.
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
+#include "app/platform.h"
 #include "report/convert.h"
 
 namespace {
@@ -12,21 +12,11 @@ constexpr int kStatusUsage = -1;
 constexpr int kStatusOpen = -2;
 constexpr int kStatusIncomplete = -3;
 
-void Complain(const std::string& message) { std::fputs(message.c_str(), stderr); }
+void Complain(const std::string& message) { quorbel::app::WriteError(message); }
 
-int CouldNotOpen(const char* path) {
+int CouldNotOpen(const std::string& path) {
   Complain(std::string("Error: Could not open file '") + path + "'.\n");
   return kStatusOpen;
-}
-
-bool IsDirectory(const char* path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
-
-bool SameFile(const char* a, const char* b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
 }
 
 // A tag for a terminal: printable ASCII as it is, anything else as '?'.
@@ -54,14 +44,16 @@ void ReportOversized(const quorbel::OversizedBlock& block) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
+  using namespace quorbel::app;
+  const std::vector<std::string> arguments = Arguments(argc, argv);
+  if (arguments.size() != 3) {
     Complain("Usage:\n\tQuorbel FileM3 FileHTML\n");
     return kStatusUsage;
   }
-  const char* inputPath = argv[1];
-  const char* outputPath = argv[2];
+  const std::string& inputPath = arguments[1];
+  const std::string& outputPath = arguments[2];
 
-  std::FILE* inputFile = std::fopen(inputPath, "rb");
+  std::FILE* inputFile = OpenFile(inputPath, "rb");
   if (inputFile == nullptr) return CouldNotOpen(inputPath);
   if (IsDirectory(inputPath)) {
     std::fclose(inputFile);
@@ -74,7 +66,7 @@ int main(int argc, char** argv) {
              "' is the input file; it was left untouched.\n");
     return kStatusOpen;
   }
-  std::FILE* outputFile = std::fopen(outputPath, "wb");
+  std::FILE* outputFile = OpenFile(outputPath, "wb");
   if (outputFile == nullptr) {
     std::fclose(inputFile);
     return CouldNotOpen(outputPath);
