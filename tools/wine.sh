@@ -10,10 +10,14 @@ wine_start() {
   [ -x "$wine_program" ] || { echo "no Wine at $wine_program (tools/install-deps wine)" >&2; return 1; }
   export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=' LC_ALL=C.UTF-8
   mkdir -p "$WINEPREFIX"
+  wine_prefix=$WINEPREFIX
   "$wine_server" -p
   "$wine_program" wineboot -i >/dev/null 2>&1
 }
 
 wine_run() { "$wine_program" "$@"; }
 
-wine_stop() { "$wine_server" -k 2>/dev/null || true; }
+# Stops the server of the prefix that wine_start made, if it made one.
+wine_stop() {
+  [ -z "${wine_prefix:-}" ] || WINEPREFIX=$wine_prefix "$wine_server" -k 2>/dev/null || true
+}
