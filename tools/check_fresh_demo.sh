@@ -16,7 +16,8 @@ fi
 
 repository=$PWD
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+hidden=()
+trap 'for path in "${hidden[@]}"; do umount "$path"; done; rm -rf "$scratch"' EXIT
 fail() {
   echo "check_fresh_demo: $*" >&2
   exit 1
@@ -31,8 +32,12 @@ hide() {
       mount --bind "$scratch/empty" "$path"
     elif [ -e "$path" ]; then
       mount --bind "$scratch/empty-file" "$path"
+    else
+      continue
     fi
+    hidden+=("$path")
   done
+  hash -r
 }
 shopt -s nullglob
 for prefix in /usr /usr/local; do
