@@ -46,8 +46,8 @@ for prefix in /usr /usr/local; do
     $prefix/lib/{,*/}pkgconfig/{gtest,gmock,benchmark}*.pc
 done
 hide /usr/src/googletest
-for hidden in /usr/include/gtest/gtest.h /usr/include/benchmark/benchmark.h; do
-  [ ! -e "$hidden" ] || fail "$hidden is still there"
+for header in /usr/include/gtest/gtest.h /usr/include/benchmark/benchmark.h; do
+  [ ! -e "$header" ] || fail "$header is still there"
 done
 
 git clone -q "$repository" "$scratch/clone"
@@ -65,6 +65,8 @@ demo() {
 }
 demo "with Ninja"
 rm -rf build
-[ -z "$(command -v ninja)" ] || hide "$(command -v ninja)"
-[ -z "$(command -v ninja)" ] || fail "ninja is still on PATH"
+# An empty file over the program; the shell then finds no executable ninja.
+ninja=$(sh -c 'command -v ninja' || true)
+[ -z "$ninja" ] || hide "$ninja"
+[ -z "$(sh -c 'command -v ninja' || true)" ] || fail "ninja is still on PATH"
 demo "without Ninja"
