@@ -4,6 +4,7 @@
 #   make test     build and run every test (PRESET=dev; or clang, libcxx, asan)
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
+#                 (make bench-build: the build alone, micro-benchmarks included)
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
@@ -55,10 +56,13 @@ BENCH_DIR := $(BENCH_BUILD)/models
 BENCH_COMPARED := $(BENCH_DIR)/mixed-64.m3 $(BENCH_DIR)/floats-32.m3 $(BENCH_DIR)/integers-32.m3
 BENCH_MEMORY := $(BENCH_DIR)/mixed-1024.m3 $(BENCH_DIR)/vec3-512.m3
 
-bench:
+.PHONY: bench-build
+bench-build:
 	@tools/install-deps bench
 	$(call configure,bench)
 	$(call build,bench)
+
+bench: bench-build
 	@$(MAKE) --no-print-directory bench-models
 	$(BENCH_BUILD)/bench/bench_run $(BENCH_BUILD)/Quorbel $(BENCH_BUILD)/bench/quorbel_iostream_baseline \
 	  $(BENCH_DIR)/scratch $(BENCH_COMPARED) $(addprefix memory:,$(BENCH_MEMORY))

@@ -66,6 +66,7 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
   clone=$scratch/clone
   git clone -q . "$clone"
   chown -R nobody "$clone"
+  chmod a+x "$scratch"
   (cd "$clone" && runuser -u nobody -- env HOME="$clone" make --no-print-directory >/dev/null)
   (cd "$clone" && make --no-print-directory install DESTDIR="$scratch/stage-root" PREFIX="$prefix" >/dev/null)
   check_converts "$scratch/stage-root$prefix/bin/Quorbel"
