@@ -6,6 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine.sh
+tools/install-deps wine
 
 repository=$PWD
 tested=${1:-build/dev/Quorbel}

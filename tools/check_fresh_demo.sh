@@ -56,8 +56,10 @@ demo() {
   local started=$SECONDS
   make demo >"$scratch/demo.log" 2>&1 || { cat "$scratch/demo.log" >&2; fail "make demo failed ($1)"; }
   [ "$(head -c 5 build/sample.html)" = "<div>" ] || fail "make demo wrote no report ($1)"
-  [ ! -e build/release/tests ] && [ ! -e build/release/bench ] && [ ! -e build/release/tools ] ||
-    fail "make demo configured more than the tool ($1)"
+  local part
+  for part in tests bench tools; do
+    [ ! -e "build/release/$part" ] || fail "make demo configured the $part too ($1)"
+  done
   local generator
   generator=$(sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/release/CMakeCache.txt)
   echo "check_fresh_demo: make demo in a fresh clone without GoogleTest and Google Benchmark," \

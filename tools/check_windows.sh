@@ -9,6 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine.sh
+tools/install-deps wine
 
 exe=$(realpath "${1:-build/windows/Quorbel.exe}")
 linux_build=$(realpath "${2:-build/dev}")

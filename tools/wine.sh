@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Runs Windows programs under Wine (Debian: wine64) for the checks, in a
 # prefix of their own, with one Wine server kept up for all the runs:
 # starting it is most of the time of a run.
