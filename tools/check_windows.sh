@@ -47,6 +47,13 @@ printf '33DM\x14\0\0\0\0\0\0\x10\0\0\0\0\0\0\0\0' >"$models/oversized-table.m3"
 printf '33DM\x14\0\0\0\x02\0\0\0\0\0\0\0\0\0\0\0FERI\x30\0\0\0\0\0\0\x04\0\0\0\0__8U\0\0\0\0\x04\0\0\0\0\0\0\0' \
   >"$models/oversized-block.m3"
 
+# Past 2 GiB, where 32-bit file positions end: the sample in a file of 3 GiB,
+# and a block at 3 GiB (sparse files, of no space on disk).
+cp examples/sample.m3 "$models/sample-in-3-gib.m3"
+truncate -s 3G "$models/sample-in-3-gib.m3"
+printf '33DM\x14\0\0\0\x01\0\0\0\0\0\0\0\0\0\0\0__8U\0\0\0\xc0\x04\0\0\0\0\0\0\0' >"$models/block-at-3-gib.m3"
+printf 'ABCD' | dd of="$models/block-at-3-gib.m3" bs=1 seek=$((3 << 30)) conv=notrunc status=none
+
 # Runs one build (linux or windows) on one model into its own directory:
 # the report, the error stream and the exit status. Damaged files can claim
 # reports of gigabytes: a report is cut at 8 MiB (writing past that fails,
