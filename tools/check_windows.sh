@@ -127,14 +127,16 @@ for same in sample.m3 ./sample.m3 hard-link.m3 soft-link.m3; do
   expect 254 sample.m3 "$same"
   grep -q "is the input file" "$scratch/case.err" || fail "$same: not refused as the input"
 done
-# The same file by its Windows name, which Linux has no counterpart of.
-same=$(wine_run winepath -w "$models/sample.m3")
-status=0
-(cd "$models" && wine_run "$exe" sample.m3 "$same" 2>"$scratch/case.err") || status=$?
-[ "$status" -eq 254 ] || fail "Quorbel.exe sample.m3 $same: status $status, not 254"
-printf "Error: Output file '%s' is the input file; it was left untouched.\n" "$same" |
-  cmp -s - "$scratch/case.err" || fail "$same: not refused as the input: $(cat "$scratch/case.err")"
-cases=$((cases + 1))
+# The same file by names only Windows has: its full Windows path, and the
+# name in other letter case.
+for same in "$(wine_run winepath -w "$models/sample.m3")" SAMPLE.M3; do
+  status=0
+  (cd "$models" && wine_run "$exe" sample.m3 "$same" 2>"$scratch/case.err") || status=$?
+  [ "$status" -eq 254 ] || fail "Quorbel.exe sample.m3 $same: status $status, not 254"
+  printf "Error: Output file '%s' is the input file; it was left untouched.\n" "$same" |
+    cmp -s - "$scratch/case.err" || fail "$same: not refused as the input: $(cat "$scratch/case.err")"
+  cases=$((cases + 1))
+done
 cmp -s "$models/sample.m3" "$scratch/before.m3" || fail "the input was written over"
 expect 253 oversized-block.m3 out.html
 
