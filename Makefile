@@ -1,89 +1,132 @@
-# Thin driver over the CMake presets.
-#   make          build the tool and the tests
-#   make test     build and run every test
-#   make demo     build and write the report of the bundled sample model
+# Thin driver over the CMake presets. Each preset builds in build/PRESET.
+#   make          build the tool alone (build/release; a C++20 compiler and CMake)
+#   make demo     build the tool and write the report of the bundled sample model
+#   make test     build and run every test (PRESET=dev; or clang, libcxx, asan)
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
+#                 (make bench-build: the build alone, micro-benchmarks included)
 #   make verify-floats  checks the float text of all 2^32 bit patterns
-# WERROR=1 turns warnings into errors.
+#   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
+#   make dist     the Linux and the Windows release archives, in build/dist
+# WERROR=1 turns warnings into errors. Targets that need more than a compiler
+# and CMake check for it first (tools/install-deps). Ninja builds where it is
+# installed, Make elsewhere.
 
 PRESET ?= dev
-BUILD_DIR := build/$(PRESET)
 CMAKE_FLAGS := $(if $(WERROR),-DQUORBEL_WERROR=ON,)
 DEMO_REPORT := build/sample.html
+RELEASE_DIR := build/release
+export CMAKE_BUILD_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all configure test demo sample clean bench bench-models verify-floats
+# A build directory keeps the generator it was first configured with.
+generator = $(or $(shell sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/$(1)/CMakeCache.txt 2>/dev/null),$(if $(shell command -v ninja),Ninja,Unix Makefiles))
+configure = cmake --preset $(1) -G "$(call generator,$(1))" $(CMAKE_FLAGS) >/dev/null
+build = cmake --build --preset $(1)
+# ctest shows no reason for a skipped test; the browser test gives its own in the log.
+skip_reasons = grep -h 'SKIPPED: ' build/$(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
 
-all: configure
-	cmake --build --preset $(PRESET)
+.PHONY: all demo test sample clean bench bench-models verify-floats windows
 
-configure:
-	cmake --preset $(PRESET) $(CMAKE_FLAGS) >/dev/null
-
-test: all
-	ctest --preset $(PRESET)
+all:
+	$(call configure,release)
+	$(call build,release)
 
 demo: all
-	$(BUILD_DIR)/Quorbel examples/sample.m3 $(DEMO_REPORT)
+	$(RELEASE_DIR)/Quorbel examples/sample.m3 $(DEMO_REPORT)
 	@echo "Report of examples/sample.m3 written to $(DEMO_REPORT)"
 
-sample: all
-	$(BUILD_DIR)/tools/make_sample_model examples/sample.m3
+test:
+	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
+	$(call configure,$(PRESET))
+	$(call build,$(PRESET))
+	ctest --preset $(PRESET); status=$$?; $(call skip_reasons,$(PRESET)); exit $$status
+
+sample:
+	$(call configure,tools)
+	$(call build,tools) --target make_sample_model
+	build/tools/tools/make_sample_model examples/sample.m3
 
 clean:
 	rm -rf build
 
-# Benchmark models are generated once and kept under build/bench; a model
-# named KIND-MIB.m3 is of that kind and size.
-BENCH_DIR := build/bench
-RELEASE_DIR := build/release
+# Benchmark models are generated once and kept under build/bench/models; a
+# model named KIND-MIB.m3 is of that kind and size.
+BENCH_BUILD := build/bench
+BENCH_DIR := $(BENCH_BUILD)/models
 BENCH_COMPARED := $(BENCH_DIR)/mixed-64.m3 $(BENCH_DIR)/floats-32.m3 $(BENCH_DIR)/integers-32.m3
 BENCH_MEMORY := $(BENCH_DIR)/mixed-1024.m3 $(BENCH_DIR)/vec3-512.m3
 
-bench:
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j6 --target Quorbel quorbel_iostream_baseline make_bench_model bench_run
+.PHONY: bench-build
+bench-build:
+	@tools/install-deps bench
+	$(call configure,bench)
+	$(call build,bench)
+
+bench: bench-build
 	@$(MAKE) --no-print-directory bench-models
-	$(RELEASE_DIR)/bench/bench_run $(RELEASE_DIR)/Quorbel $(RELEASE_DIR)/bench/quorbel_iostream_baseline \
+	$(BENCH_BUILD)/bench/bench_run $(BENCH_BUILD)/Quorbel $(BENCH_BUILD)/bench/quorbel_iostream_baseline \
 	  $(BENCH_DIR)/scratch $(BENCH_COMPARED) $(addprefix memory:,$(BENCH_MEMORY))
 
 bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
 
-$(BENCH_DIR)/%.m3: $(RELEASE_DIR)/tools/make_bench_model
+$(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)
 	$< $(word 1,$(subst -, ,$*)) $(word 2,$(subst -, ,$*)) 1 $@
 
 verify-floats:
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j6 --target verify_floats
-	$(RELEASE_DIR)/tools/verify_floats
+	$(call configure,tools)
+	$(call build,tools) --target verify_floats
+	build/tools/tools/verify_floats
+
+windows:
+	@tools/install-deps windows
+	$(call configure,windows)
+	$(call build,windows)
 
 # make screenshot: check the sample's report in headless Chromium and keep
 # pictures of it for the README.
 .PHONY: screenshot
-screenshot: all
-	node tests/browser/report_in_browser.mjs --quorbel $(BUILD_DIR)/Quorbel \
-	  --hostile-tool $(BUILD_DIR)/tools/make_hostile_model --sample examples/sample.m3 \
-	  --work $(BUILD_DIR)/browser --screenshots docs
+screenshot:
+	$(call configure,tools)
+	$(call build,tools)
+	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \
+	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
+	  --work build/tools/browser --screenshots docs
 
-# Installing and packaging use a Release build of the tool alone, in build/dist.
+# Installing and packaging use the Release build of the tool, build/release.
 #   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default
 #                 /usr/local), below DESTDIR if that is set
 #   make package  builds the Debian package build/dist/quorbel_VERSION_ARCH.deb
+#   make dist     build/dist/quorbel-VERSION-linux-x86_64.tar.gz (linked
+#                 statically) and build/dist/quorbel-VERSION-windows-x86_64.zip
 DIST_DIR := build/dist
 PREFIX ?= $(or $(CMAKE_INSTALL_PREFIX),/usr/local)
 
-.PHONY: dist install package
+.PHONY: install package dist installable
+
+# `sudo make install` after `make`: root installs what the tree's owner built
+# rather than build as root in their tree.
+ROOT_IN_OTHERS_TREE := $(shell [ "$$(id -u)" = 0 ] && [ "$$(stat -c %u .)" != 0 ] && echo yes)
+
+install: $(if $(ROOT_IN_OTHERS_TREE),installable,all)
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_DIR) --prefix "$(PREFIX)"
+	$(if $(ROOT_IN_OTHERS_TREE),chown --reference=. $(RELEASE_DIR)/install_manifest.txt)
+
+installable:
+	@[ -f $(RELEASE_DIR)/Quorbel ] && [ -f $(RELEASE_DIR)/man/Quorbel.1.gz ] || \
+	  { echo "Nothing built to install: run make first, as the owner of this tree." >&2; exit 1; }
+
+package: all
+	@tools/install-deps packaging
+	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DIST_DIR)
 
 dist:
-	cmake --preset release -B $(DIST_DIR) -DQUORBEL_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(DIST_DIR)
-
-install: dist
-	DESTDIR="$(DESTDIR)" cmake --install $(DIST_DIR) --prefix "$(PREFIX)"
-
-package: dist
-	cd $(DIST_DIR) && cpack
+	@tools/install-deps windows packaging
+	$(call configure,static)
+	$(call build,static)
+	$(call configure,windows)
+	$(call build,windows)
+	tools/make-dist build/static/Quorbel build/windows/Quorbel.exe $(DIST_DIR)
 
 # Hostile input:
 #   make test-asan      build and run every test under ASan and UBSan
@@ -98,14 +141,17 @@ test-asan:
 	$(MAKE) test PRESET=asan
 
 fuzz:
-	cmake --preset fuzz $(CMAKE_FLAGS) >/dev/null
-	cmake --build --preset fuzz
+	@tools/install-deps fuzz
+	$(call configure,fuzz)
+	$(call build,fuzz)
 	fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 memcheck: all
-	tools/memcheck $(BUILD_DIR)/Quorbel examples/sample.m3 build/memcheck
+	@tools/install-deps memcheck
+	tools/memcheck $(RELEASE_DIR)/Quorbel examples/sample.m3 build/memcheck
 
 fuzz-coverage:
-	cmake --preset fuzz-coverage $(CMAKE_FLAGS) >/dev/null
-	cmake --build --preset fuzz-coverage
+	@tools/install-deps fuzz coverage
+	$(call configure,fuzz-coverage)
+	$(call build,fuzz-coverage)
 	fuzz/coverage build/fuzz-coverage fuzz/corpus build/fuzz/corpus

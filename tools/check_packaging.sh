@@ -58,6 +58,24 @@ expected=$(printf '%s\n' ".$prefix/bin/Quorbel" ".$prefix/share/man/man1/Quorbel
 check_converts "$stage$prefix/bin/Quorbel"
 check_manual "$stage$prefix/share/man/man1/Quorbel.1.gz"
 
+# `make && sudo make install`: root installs what the owner of the tree built,
+# and leaves nothing of its own in the tree. Checked in a clone that belongs
+# to an unprivileged user, where this runs as root.
+if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
+  echo "check_packaging: make as a user, then make install as root"
+  clone=$scratch/clone
+  git clone -q . "$clone"
+  chown -R nobody "$clone"
+  chmod a+x "$scratch"
+  (cd "$clone" && runuser -u nobody -- env HOME="$clone" make --no-print-directory >/dev/null)
+  (cd "$clone" && make --no-print-directory install DESTDIR="$scratch/stage-root" PREFIX="$prefix" >/dev/null)
+  check_converts "$scratch/stage-root$prefix/bin/Quorbel"
+  owned=$(find "$clone" -user root)
+  [ -z "$owned" ] || fail "make install as root left files of root's in the tree:"$'\n'"$owned"
+  (cd "$clone" && runuser -u nobody -- env HOME="$clone" make --no-print-directory >/dev/null) ||
+    fail "make as the owner fails after make install as root"
+fi
+
 echo "check_packaging: make package"
 make --no-print-directory package >/dev/null
 version=$(sed -n 's/^project(Quorbel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -1,10 +1,10 @@
 // Quorbel FileM3 FileHTML: writes the HTML report of one M3 model file.
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <system_error>
+#include <vector>
 
 #include "app/messages.h"
+#include "app/platform.h"
 #include "app/random_access_file.h"
 #include "report/convert.h"
 
@@ -14,38 +14,30 @@ constexpr int kStatusUsage = -1;
 constexpr int kStatusOpen = -2;
 constexpr int kStatusIncomplete = -3;
 
-void Complain(const std::string& message) { std::fputs(message.c_str(), stderr); }
+void Complain(const std::string& message) { quorbel::app::WriteError(message); }
 
-int CouldNotOpen(const char* path) {
-  Complain(std::string("Error: Could not open file '") + path + "'.\n");
+int CouldNotOpen(const std::string& path) {
+  Complain("Error: Could not open file '" + path + "'.\n");
   return kStatusOpen;
 }
 
-bool IsDirectory(const char* path) {
-  std::error_code error;
-  return std::filesystem::is_directory(path, error);
-}
-
-bool SameFile(const char* a, const char* b) {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
-
-std::string ReadError(const char* path) {
-  return std::string("Error: Could not read file '") + path + "'.\n";
+std::string ReadError(const std::string& path) {
+  return "Error: Could not read file '" + path + "'.\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
+  using namespace quorbel::app;
+  const std::vector<std::string> arguments = Arguments(argc, argv);
+  if (arguments.size() != 3) {
     Complain("Usage:\n\tQuorbel FileM3 FileHTML\n");
     return kStatusUsage;
   }
-  const char* inputPath = argv[1];
-  const char* outputPath = argv[2];
+  const std::string& inputPath = arguments[1];
+  const std::string& outputPath = arguments[2];
 
-  std::FILE* inputFile = std::fopen(inputPath, "rb");
+  std::FILE* inputFile = OpenFile(inputPath, "rb");
   if (inputFile == nullptr) return CouldNotOpen(inputPath);
   if (IsDirectory(inputPath)) {
     std::fclose(inputFile);
@@ -54,8 +46,7 @@ int main(int argc, char** argv) {
   // Opening the output truncates it: never do that to the model itself.
   if (SameFile(inputPath, outputPath)) {
     std::fclose(inputFile);
-    Complain(std::string("Error: Output file '") + outputPath +
-             "' is the input file; it was left untouched.\n");
+    Complain("Error: Output file '" + outputPath + "' is the input file; it was left untouched.\n");
     return kStatusOpen;
   }
   // A pipe or the like is copied in full before the output is touched.
@@ -66,7 +57,7 @@ int main(int argc, char** argv) {
     return kStatusOpen;
   }
   inputFile = readable;
-  std::FILE* outputFile = std::fopen(outputPath, "wb");
+  std::FILE* outputFile = OpenFile(outputPath, "wb");
   if (outputFile == nullptr) {
     std::fclose(inputFile);
     return CouldNotOpen(outputPath);
@@ -91,7 +82,7 @@ int main(int argc, char** argv) {
     status = kStatusIncomplete;
   }
   if (!result.written || !closed) {
-    Complain(std::string("Error: Could not write file '") + outputPath + "'.\n");
+    Complain("Error: Could not write file '" + outputPath + "'.\n");
     status = kStatusIncomplete;
   }
   return status;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/platform.h"
+
 namespace quorbel {
 
 namespace {
@@ -59,7 +61,7 @@ std::string OversizedMessage(const OversizedBlock& block) {
 }
 
 void MissingBytesWarnings::BytesMissing(const MissingBytes& missing) {
-  if (++count_ <= kShownLines) std::fputs(MissingBytesMessage(missing).c_str(), stderr);
+  if (++count_ <= kShownLines) app::WriteError(MissingBytesMessage(missing));
 }
 
 void MissingBytesWarnings::Finish() const {
@@ -68,7 +70,7 @@ void MissingBytesWarnings::Finish() const {
   const std::string text = "Warning: " + std::to_string(more) +
                            (more == 1 ? " more block runs" : " more blocks run") +
                            " past the end of the file.\n";
-  std::fputs(text.c_str(), stderr);
+  app::WriteError(text);
 }
 
 }  // namespace quorbel

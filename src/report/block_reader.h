@@ -29,7 +29,9 @@ void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
   if (count == 0) return;
   const std::size_t chunk = std::min<std::size_t>(
       count, std::max<std::size_t>(1, kReadChunkBytes / sizeof(T)));
-  const auto elements = std::make_unique_for_overwrite<T[]>(chunk);
+  // Left uninitialised: every element is read before it is used. (Spelled
+  // with new, as not every standard library has make_unique_for_overwrite.)
+  const std::unique_ptr<T[]> elements(new T[chunk]);
   std::uint64_t position = m3.input.Position();
   for (std::uint32_t remaining = count; remaining != 0;) {
     const std::size_t n = std::min<std::size_t>(remaining, chunk);

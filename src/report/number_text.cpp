@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace quorbel {
 
@@ -148,13 +149,16 @@ char* TripleText(char* out, std::uint32_t value) {
   return out + 3;
 }
 
-// Zeros, subnormals, infinities and NaNs.
+// Zeros, subnormals, infinities and NaNs. Infinities and NaNs are spelt here
+// as "%g" spells them: std::to_chars differs between standard libraries on
+// NaNs (one writes the negative quiet NaN as "-nan(ind)").
 char* UncommonFloatText(char* out, float value) {
-  if (value != 0) return ExactFloatText(out, value);
+  if (value != 0 && std::isfinite(value)) return ExactFloatText(out, value);
   *out = '-';
   out += std::signbit(value);
-  *out = '0';
-  return out + 1;
+  const std::string_view text = value == 0 ? "0" : std::isnan(value) ? "nan" : "inf";
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace

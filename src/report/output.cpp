@@ -6,7 +6,7 @@ namespace quorbel {
 
 Output::Output(Sink& sink, std::size_t capacity)
     : sink_(sink),
-      buffer_(std::make_unique_for_overwrite<char[]>(std::max(capacity, kMaxReserve))),
+      buffer_(new char[std::max(capacity, kMaxReserve)]),
       next_(buffer_.get()),
       end_(buffer_.get() + std::max(capacity, kMaxReserve)) {}
 

@@ -1,0 +1,100 @@
+// Windows hands programs their arguments as UTF-16; the narrow argv and
+// fopen go through the ANSI code page, which cannot hold most names. So the
+// arguments are taken from the wide command line, carried as UTF-8, and
+// turned back into UTF-16 to open files.
+#include <windows.h>
+// After windows.h, which it builds on.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/platform.h"
+
+namespace quorbel::app {
+namespace {
+
+std::string Utf8(const wchar_t* text, int size) {
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(std::size_t(bytes > 0 ? bytes : 0), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text, size, utf8.data(), bytes, nullptr, nullptr);
+  return utf8;
+}
+
+std::wstring Wide(const std::string& utf8) {
+  const int size = int(utf8.size());
+  const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(std::size_t(units > 0 ? units : 0), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), units);
+  return wide;
+}
+
+std::wstring WideMode(const char* mode) { return std::wstring(mode, mode + std::strlen(mode)); }
+
+// What names one file whatever the path to it: its volume and its index
+// there. Links are followed, so a link to a file is that file.
+struct FileIdentity {
+  DWORD volume;
+  DWORD indexHigh;
+  DWORD indexLow;
+};
+
+bool IdentityOf(const std::string& path, FileIdentity& identity) {
+  const HANDLE file =
+      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION information;
+  const bool known = GetFileInformationByHandle(file, &information) != 0;
+  CloseHandle(file);
+  if (!known) return false;
+  identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+              information.nFileIndexLow};
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> Arguments(int, char**) {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i], int(std::wcslen(wide[i]))));
+  LocalFree(wide);
+  return arguments;
+}
+
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+  return _wfopen(Wide(path).c_str(), WideMode(mode).c_str());
+}
+
+bool IsDirectory(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  FileIdentity first{};
+  FileIdentity second{};
+  return IdentityOf(a, first) && IdentityOf(b, second) && first.volume == second.volume &&
+         first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+// A console shows the text through its wide interface, so that any name in a
+// message reads right; a file or pipe gets the UTF-8 bytes, line feeds untranslated.
+void WriteError(const std::string& text) {
+  const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD mode = 0;
+  if (GetConsoleMode(error, &mode)) {
+    const std::wstring wide = Wide(text);
+    DWORD written = 0;
+    WriteConsoleW(error, wide.data(), DWORD(wide.size()), &written, nullptr);
+    return;
+  }
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::fputs(text.c_str(), stderr);
+}
+
+}  // namespace quorbel::app
