@@ -66,7 +66,7 @@ std::FILE* AnonymousTemporaryFile() {
 
 // Copies `from` to its end into `to`, one chunk at a time, and rewinds `to`.
 bool CopyToEnd(std::FILE* from, std::FILE* to) {
-  const auto chunk = std::make_unique_for_overwrite<char[]>(kCopyChunkBytes);
+  const std::unique_ptr<char[]> chunk(new char[kCopyChunkBytes]);
   std::size_t got = 0;
   do {
     got = std::fread(chunk.get(), 1, kCopyChunkBytes, from);
