@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <vector>
 
-#include "report/fields.h"
+#include "report/forms.h"
 #include "report/m3.h"
 #include "report/number_text.h"
 #include "report/output.h"
@@ -94,7 +94,7 @@ void BM_F32ToCharsPrecision6(benchmark::State& state) {
 }
 void BM_F32Output(benchmark::State& state) {
   Report report;
-  Items(state, ModelFloats(), [&](float f) { report.output.Float(f); });
+  Items(state, ModelFloats(), [&](float f) { WriteLine(report.output, f); });
 }
 void BM_F32Ostream(benchmark::State& state) {
   Stream s;
@@ -103,7 +103,7 @@ void BM_F32Ostream(benchmark::State& state) {
 
 void BM_U32Decimal(benchmark::State& state) {
   Report report;
-  Items(state, ModelWords(), [&](std::uint32_t w) { report.output.Decimal(w); });
+  Items(state, ModelWords(), [&](std::uint32_t w) { WriteLine(report.output, w); });
 }
 void BM_U32DecimalOstream(benchmark::State& state) {
   Stream s;
@@ -111,7 +111,7 @@ void BM_U32DecimalOstream(benchmark::State& state) {
 }
 void BM_U32Hexadecimal(benchmark::State& state) {
   Report report;
-  Items(state, ModelWords(), [&](std::uint32_t w) { report.output.Hexadecimal(w); });
+  Items(state, ModelWords(), [&](std::uint32_t w) { WriteLine(report.output, Hex{w}); });
 }
 void BM_U32HexadecimalOstream(benchmark::State& state) {
   Stream s;
@@ -188,8 +188,7 @@ void BM_Vec3Text(benchmark::State& state) {
   std::vector<Vec3> vectors;
   for (std::size_t i = 0; i + 2 < f.size(); i += 3) vectors.push_back({f[i], f[i + 1], f[i + 2]});
   Items(state, vectors, [&](const Vec3& v) {
-    WriteVec3(report.output, v);
-    report.output.Text(", ");
+    WriteLine(report.output, v, ", ");
   });
 }
 

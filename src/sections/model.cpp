@@ -1,7 +1,7 @@
 // The section of the MODL entry: the model record.
 #include "sections/model.h"
 
-#include "report/fields.h"
+#include "report/forms.h"
 
 namespace quorbel {
 
