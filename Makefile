@@ -5,7 +5,8 @@
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
 #   make verify-floats  checks the float text of all 2^32 bit patterns
-# WERROR=1 turns warnings into errors.
+# WERROR=1 turns warnings into errors. PRESET=debug builds and tests with
+# assertions live; PRESET=asan does so under the sanitizers (make test-asan).
 
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)

@@ -56,7 +56,8 @@ std::vector<float> ModelFloats() {
 std::vector<std::uint32_t> ModelWords() {
   std::mt19937 random(2);
   std::vector<std::uint32_t> words(4096);
-  for (std::size_t i = 0; i != words.size(); ++i) words[i] = i % 2 ? random() : random() % 1000;
+  for (std::size_t i = 0; i != words.size(); ++i)
+    words[i] = std::uint32_t(i % 2 ? random() : random() % 1000);
   return words;
 }
 
@@ -66,7 +67,7 @@ void Items(benchmark::State& state, const std::vector<Value>& values, Write writ
   for (auto _ : state) {
     for (const Value& value : values) write(value);
   }
-  state.SetItemsProcessed(std::int64_t(state.iterations() * values.size()));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
 }
 
 struct Report {
@@ -187,9 +188,7 @@ void BM_Vec3Text(benchmark::State& state) {
   const std::vector<float> f = ModelFloats();
   std::vector<Vec3> vectors;
   for (std::size_t i = 0; i + 2 < f.size(); i += 3) vectors.push_back({f[i], f[i + 1], f[i + 2]});
-  Items(state, vectors, [&](const Vec3& v) {
-    WriteLine(report.output, v, ", ");
-  });
+  Items(state, vectors, [&](const Vec3& v) { WriteLine(report.output, v, ", "); });
 }
 
 BENCHMARK(BM_F32Text);

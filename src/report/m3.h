@@ -22,7 +22,7 @@ struct OversizedBlock {
 
 class M3 {
  public:
-  M3(Input& input, Output& output) : input(input), output(output) {}
+  M3(Input& in, Output& out) : input(in), output(out) {}
   M3(const M3&) = delete;
   M3& operator=(const M3&) = delete;
 
