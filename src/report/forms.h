@@ -75,74 +75,13 @@ inline constexpr std::array<FileByteText, 256> kFileByteTexts = [] {
   return texts;
 }();
 
-// Adds up the room of the pieces put to it, writing nothing.
-struct RoomCount {
-  std::size_t room = 0;
-  template <typename Text>
-  constexpr void Piece(std::size_t pieceRoom, const Text&) {
-    room += pieceRoom;
-  }
-};
-
 // Each value by its row of the table.
 template <typename Line, typename... Values>
 constexpr void Put(Line& line, const Values&... values) {
   (TextOf(line, values), ...);
 }
 
-// The most room that the text of a Value can need.
-template <typename Value>
-inline constexpr std::size_t kTextRoom = [] {
-  RoomCount count;
-  const Value value{};
-  TextOf(count, value);
-  return count.room;
-}();
-
-// The compound float texts.
-
-// "(", a, ", ", b, ")"
-template <typename Line>
-constexpr Line& WriteVec2(Line& line, const Vec2& vector) {
-  Put(line, "(", vector.a, ", ", vector.b, ")");
-  return line;
-}
-
-// "(", x, ", ", y, ", ", z, ")"
-template <typename Line>
-constexpr Line& WriteVec3(Line& line, const Vec3& vector) {
-  Put(line, "(", vector.x, ", ", vector.y, ", ", vector.z, ")");
-  return line;
-}
-
-// The fourth stored float first: "(", q3, ", ", q0, ", ", q1, ", ", q2, ")"
-template <typename Line>
-constexpr Line& WriteQuad(Line& line, const Quad& quad) {
-  Put(line, "(", quad.q3, ", ", quad.q0, ", ", quad.q1, ", ", quad.q2, ")");
-  return line;
-}
-
-// "[(m0, m1, m2, m3), (m4, ...), (m8, ...), (m12, ..., m15)]"
-template <typename Line>
-constexpr Line& WriteMatrix(Line& line, const Matrix& matrix) {
-  Put(line, "[(");
-  for (std::size_t row = 0; row != 4; ++row) {
-    const float* m = matrix.m + 4 * row;
-    if (row != 0) Put(line, "), (");
-    Put(line, m[0], ", ", m[1], ", ", m[2], ", ", m[3]);
-  }
-  Put(line, ")]");
-  return line;
-}
-
-// "[(p0, p1, p2) - (p3, p4, p5), r]"
-template <typename Line>
-constexpr Line& WriteBounds(Line& line, const Bounds& bounds) {
-  Put(line, "[", bounds.first, " - ", bounds.second, ", ", bounds.r, "]");
-  return line;
-}
-
-// The table.
+// The table: how each type of value becomes text.
 
 template <typename Line, std::size_t N>
 constexpr void TextOf(Line& line, const char (&literal)[N]) {
@@ -239,6 +178,67 @@ constexpr void TextOf(Line& line, const AnimationReference& reference) {
   Put(line, "<b> [Flags: ", reference.flags, ", AnimFlags: ", reference.animFlags,
       "] </b> <a href='#id_", Hex{reference.animId}, "'>#", Hex{reference.animId}, "</a></br>");
 }
+
+// The compound float texts.
+
+// "(", a, ", ", b, ")"
+template <typename Line>
+constexpr Line& WriteVec2(Line& line, const Vec2& vector) {
+  Put(line, "(", vector.a, ", ", vector.b, ")");
+  return line;
+}
+
+// "(", x, ", ", y, ", ", z, ")"
+template <typename Line>
+constexpr Line& WriteVec3(Line& line, const Vec3& vector) {
+  Put(line, "(", vector.x, ", ", vector.y, ", ", vector.z, ")");
+  return line;
+}
+
+// The fourth stored float first: "(", q3, ", ", q0, ", ", q1, ", ", q2, ")"
+template <typename Line>
+constexpr Line& WriteQuad(Line& line, const Quad& quad) {
+  Put(line, "(", quad.q3, ", ", quad.q0, ", ", quad.q1, ", ", quad.q2, ")");
+  return line;
+}
+
+// "[(m0, m1, m2, m3), (m4, ...), (m8, ...), (m12, ..., m15)]"
+template <typename Line>
+constexpr Line& WriteMatrix(Line& line, const Matrix& matrix) {
+  Put(line, "[(");
+  for (std::size_t row = 0; row != 4; ++row) {
+    const float* m = matrix.m + 4 * row;
+    if (row != 0) Put(line, "), (");
+    Put(line, m[0], ", ", m[1], ", ", m[2], ", ", m[3]);
+  }
+  Put(line, ")]");
+  return line;
+}
+
+// "[(p0, p1, p2) - (p3, p4, p5), r]"
+template <typename Line>
+constexpr Line& WriteBounds(Line& line, const Bounds& bounds) {
+  Put(line, "[", bounds.first, " - ", bounds.second, ", ", bounds.r, "]");
+  return line;
+}
+
+// Adds up the room of the pieces put to it, writing nothing.
+struct RoomCount {
+  std::size_t room = 0;
+  template <typename Text>
+  constexpr void Piece(std::size_t pieceRoom, const Text&) {
+    room += pieceRoom;
+  }
+};
+
+// The most room that the text of a Value can need.
+template <typename Value>
+inline constexpr std::size_t kTextRoom = [] {
+  RoomCount count;
+  const Value value{};
+  TextOf(count, value);
+  return count.room;
+}();
 
 // The lines.
 
