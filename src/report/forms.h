@@ -56,14 +56,15 @@ struct FileByte {
   char value;
 };
 
-// The text of each byte value, in 8 bytes: the text, then its length in
-// the last byte.
+// The text of one byte value in 8 bytes: the text, then its length in the
+// last byte.
 struct FileByteText {
   char text[7];
   std::uint8_t size;
 };
 static_assert(sizeof(FileByteText) == 8);
 
+// The escape table: the text of each byte value from the file.
 inline constexpr std::array<FileByteText, 256> kFileByteTexts = [] {
   std::array<FileByteText, 256> texts{};
   for (std::size_t byte = 0; byte != texts.size(); ++byte) {
