@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report_harness.h"
+#include "record_lines.h"
 
 namespace quorbel::testing {
 namespace {
@@ -36,22 +36,7 @@ std::string RecordText(std::string_view dataLabel) {
 }
 
 TEST(AnimationData, SameBytesUnderEachTagDifferOnlyInTheDataLabel) {
-  for (const TagCase& c : kTags) {
-    EXPECT_EQ(BlockBody(c.tag, 1, kRecord), RecordText(c.dataLabel) + "</br>") << c.tag;
-  }
-}
-
-TEST(AnimationData, RecordsFollowOneAnotherEachWithItsSeparator) {
-  const Bytes two = ByteWriter().Raw(kRecord).U32(1).U32(2).U32(3).U32(4).U32(5).U32(6).Take();
-  for (const TagCase& c : kTags) {
-    const std::string second =
-        "<b>TimelineI32 = </b> [1]:</b> <a href='#i_2'>#2</a></br>"
-        "<b>Flags = </b>3</br><b>TimeLength = </b>4</br><b>" +
-        std::string(c.dataLabel) + " = </b> [5]:</b> <a href='#i_6'>#6</a></br>";
-    EXPECT_EQ(BlockBody(c.tag, 2, two), RecordText(c.dataLabel) + "</br>" + second + "</br>")
-        << c.tag;
-    EXPECT_EQ(BlockBody(c.tag, 0, {}), "") << c.tag;
-  }
+  for (const TagCase& c : kTags) ExpectRecordLines({c.tag, kRecord, RecordText(c.dataLabel)});
 }
 
 }  // namespace

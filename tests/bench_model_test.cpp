@@ -5,7 +5,6 @@
 #include "benchmodel/bench_model.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -22,12 +21,6 @@ using benchmodel::ModelKind;
 
 class BenchModel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    scratch_ = fs::temp_directory_path() / ("quorbel-bench-model-" + std::to_string(getpid()));
-    fs::create_directories(scratch_);
-  }
-  void TearDown() override { fs::remove_all(scratch_); }
-
   // Streams the model to its file, so that this process never holds it: a
   // child forked from here starts with this process's resident memory.
   fs::path Model(ModelKind kind, std::uint64_t bytes, std::uint64_t seed) {
@@ -39,7 +32,8 @@ class BenchModel : public ::testing::Test {
     return path;
   }
 
-  fs::path scratch_;
+  const ScratchDir scratchDir_;
+  const fs::path& scratch_ = scratchDir_.path();
 };
 
 TEST_F(BenchModel, ReportEqualsTheIostreamBaselines) {

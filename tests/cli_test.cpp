@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "reference_report.h"
 #include "report_harness.h"
 #include "tool_runner.h"
 
@@ -20,25 +21,17 @@ constexpr int kIncomplete = 253;  // -3
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("quorbel-cli-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     model = (dir / "model.m3").string();
     builder::M3Builder builder;
     builder.SetRootModel(Reference{1, 0});
     const builder::Bytes bytes = builder.Build();
     WriteFile(model, std::string(bytes.begin(), bytes.end()));
-    expected = Report(bytes);
-  }
-  void TearDown() override {
-    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir);
+    expected = reference::Report(bytes);
   }
   ToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
 
-  fs::path dir;
+  ScratchDir scratch;
+  const fs::path dir = scratch.path();
   std::string model;
   std::string expected;
 };

@@ -1,8 +1,7 @@
-// The fuzz target outside the fuzzer: its check that the report shows bytes
-// of the file only as text, and every input kept in the fuzz corpus (among
-// them the regression inputs of faults the fuzzer found) run through it
-// once. Under the sanitizer build (make test-asan) this repeats the
-// fuzzer's checks.
+// The fuzz target's checks outside the fuzzer: that the report shows bytes
+// of the file only as text, on every input kept in the fuzz corpus (among
+// them the regression inputs of faults the fuzzer found). Under the
+// sanitizer build (make test-asan) this repeats the fuzzer's checks.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -11,15 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "capped_sink.h"
 #include "m3builder/sample_model.h"
 #include "markup_check.h"
 #include "report_harness.h"
 #include "tool_runner.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-
 namespace quorbel::testing {
 namespace {
+
+// The fuzz target's cap on the report of one input.
+constexpr std::size_t kFuzzReportCap = std::size_t(4) << 20;
 
 bool Safe(const std::vector<std::string_view>& pieces) {
   fuzz::MarkupCheck check;
@@ -50,16 +51,16 @@ TEST(MarkupCheck, TakesOnlyTheReportsOwnMarkup) {
   EXPECT_TRUE(Safe({sample}));
 }
 
-TEST(FuzzCorpus, EveryKeptInputConverts) {
+TEST(FuzzCorpus, EveryKeptInputGivesSafeMarkup) {
   const std::filesystem::path corpus =
       std::filesystem::path(QUORBEL_SOURCE_DIR) / "fuzz" / "corpus";
   ASSERT_TRUE(std::filesystem::is_directory(corpus));
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     const std::string bytes = ReadFile(entry.path());
-    SCOPED_TRACE(entry.path().filename().string());
-    EXPECT_EQ(
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        0);
+    MemoryInput input(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    fuzz::CappedSink sink(kFuzzReportCap);
+    quorbel::Convert(input, sink);
+    EXPECT_TRUE(sink.MarkupSafe()) << entry.path().filename().string();
   }
 }
 

@@ -1,7 +1,6 @@
 // Memory of the tool as a user runs it: blocks that a tiny file declares
 // huge are read in bounded pieces, never allocated whole.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -21,8 +20,8 @@ constexpr std::uint32_t kMiB = 1u << 20;
 constexpr long kPeakResidentLimitKiB = 64 * 1024;
 
 TEST(MemoryBounds, HugeBlocksInATinyFileTakeLittleMemory) {
-  const fs::path dir = fs::temp_directory_path() / ("quorbel-memory-" + std::to_string(getpid()));
-  fs::create_directories(dir);
+  const ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   M3Builder model;
   model.AddEntry(TableEntry{TagNamed("VEC4"), 0, 256 * kMiB / 16, 0});
   model.AddEntry(TableEntry{TagNamed("U8__"), 0, 256 * kMiB, 0});
@@ -31,7 +30,6 @@ TEST(MemoryBounds, HugeBlocksInATinyFileTakeLittleMemory) {
   WriteFile(dir / "huge.m3", std::string(bytes.begin(), bytes.end()));
 
   const ToolRun run = RunTool({(dir / "huge.m3").string(), "/dev/null"}, dir);
-  fs::remove_all(dir);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_LT(run.peakResidentKiB, kPeakResidentLimitKiB);

@@ -1,23 +1,75 @@
-// Record sections for tests: the section body of an array of records, and
-// the expected texts of reference and animation reference lines.
+// Record sections for tests: records made from bytes, the section body of
+// an array of records, and the expected texts of reference and animation
+// reference lines.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "reference_report.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
 
-// The section body of a block holding `records`.
-template <typename Record, std::size_t N>
-std::string Body(std::string_view tag, const std::array<Record, N>& records) {
-  return RecordsBody(tag, std::span<const Record>(records));
+// The bytes of one record whose every 32-bit word holds its own offset, so
+// that a field read from the wrong place shows where it came from, changed
+// where a field is of another kind.
+class OffsetRecord {
+ public:
+  explicit OffsetRecord(std::uint32_t size) : bytes_(size) {
+    for (std::uint32_t at = 0; at + 4 <= size; at += 4) Put(at, at);
+  }
+  // The two 16-bit halves of the word at `offset` hold their own offsets.
+  OffsetRecord& Halves(std::uint32_t offset) {
+    return U16(offset, std::uint16_t(offset)).U16(offset + 2, std::uint16_t(offset + 2));
+  }
+  // `count` floats from `offset`, each holding its offset plus `fraction`.
+  OffsetRecord& Floats(std::uint32_t offset, std::uint32_t count, float fraction = 0.5f) {
+    for (std::uint32_t at = offset; at != offset + 4 * count; at += 4) {
+      Put(at, float(at) + fraction);
+    }
+    return *this;
+  }
+  OffsetRecord& U32(std::uint32_t offset, std::uint32_t value) { return Put(offset, value); }
+  OffsetRecord& U16(std::uint32_t offset, std::uint16_t value) { return Put(offset, value); }
+  OffsetRecord& F32(std::uint32_t offset, float value) { return Put(offset, value); }
+  builder::Bytes Take() { return std::move(bytes_); }
+
+ private:
+  template <typename T>
+  OffsetRecord& Put(std::uint32_t offset, T value) {
+    if (offset + sizeof(T) > bytes_.size()) throw std::out_of_range("past the record");
+    std::memcpy(bytes_.data() + offset, &value, sizeof(T));
+    return *this;
+  }
+  builder::Bytes bytes_;
+};
+
+// One record of a tag made from bytes, and the lines it gives.
+struct RecordCase {
+  std::string_view tag;
+  builder::Bytes bytes;
+  std::string text;
+};
+
+// A block of the one record gives its lines and the separator; the plain
+// rendering of the bytes gives the same lines, so that tests of many
+// records can rely on it.
+inline void ExpectRecordLines(const RecordCase& c) {
+  EXPECT_EQ(BlockBody(c.tag, 1, c.bytes), c.text + "</br>") << c.tag;
+  const reference::Layout* layout = reference::RecordLayout(c.tag);
+  ASSERT_NE(layout, nullptr) << c.tag;
+  EXPECT_EQ(layout->size, c.bytes.size()) << c.tag;
+  EXPECT_EQ(reference::RecordText(*layout, c.bytes), c.text) << c.tag << ", plain rendering";
 }
 
 // "<b>label = </b> [count]:</b> <a href='#i_index'>#index</a></br>"

@@ -17,9 +17,25 @@ struct ReportRun {
   ConversionResult result;
 };
 
+// Keeps the report in memory up to a cap and refuses the rest, which stops
+// the run: a build whose size rule is broken cannot make a test fill the
+// machine's memory with the report of a block that a tiny file declares
+// huge.
+class CappedStringSink final : public Sink {
+ public:
+  static constexpr std::size_t kCap = std::size_t(128) << 20;
+
+  bool Write(const char* data, std::size_t size) override {
+    if (size > kCap - text.size()) return false;
+    text.append(data, size);
+    return true;
+  }
+  std::string text;
+};
+
 inline ReportRun Convert(const builder::Bytes& file) {
   MemoryInput input(file);
-  StringSink sink;
+  CappedStringSink sink;
   ConversionResult result = quorbel::Convert(input, sink);
   return {std::move(sink.text), result};
 }
@@ -59,13 +75,6 @@ inline std::string LastSectionBody(const builder::M3Builder& model) {
 inline std::string BlockBody(std::string_view tag, std::uint32_t count, builder::Bytes bytes) {
   builder::M3Builder model;
   model.AddBlock(tag, count, std::move(bytes));
-  return LastSectionBody(model);
-}
-
-template <typename Record>
-std::string RecordsBody(std::string_view tag, std::span<const Record> records) {
-  builder::M3Builder model;
-  model.AddRecords(tag, records);
   return LastSectionBody(model);
 }
 

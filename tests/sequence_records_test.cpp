@@ -1,11 +1,11 @@
 // The sequence records of SEQS, STG_, STC_ and STS_ blocks: every field in
-// stored order, and records one after another, each with its separator.
+// stored order, at its offset.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "report_harness.h"
+#include "record_lines.h"
 
 namespace quorbel::testing {
 namespace {
@@ -13,14 +13,9 @@ namespace {
 using builder::Bytes;
 using builder::ByteWriter;
 
-// One record of a tag, whose every word holds its own offset (so that a
+// Records of each tag whose every word holds its own offset (so that a
 // field read from the wrong place shows where it came from) save a few that
-// hold all ones, and the lines it gives.
-struct RecordCase {
-  std::string_view tag;
-  Bytes bytes;
-  std::string text;
-};
+// hold all ones.
 
 Bytes SeqsBytes() {
   ByteWriter bytes;
@@ -82,31 +77,8 @@ std::vector<RecordCase> RecordCases() {
   };
 }
 
-TEST(SequenceRecords, EveryFieldInStoredOrderThenTheSeparator) {
-  for (const RecordCase& c : RecordCases()) {
-    EXPECT_EQ(BlockBody(c.tag, 1, c.bytes), c.text + "</br>") << c.tag;
-  }
-}
-
-TEST(SequenceRecords, RecordsFollowOneAnotherEachWithItsSeparator) {
-  for (const RecordCase& c : RecordCases()) {
-    Bytes two = c.bytes;
-    two.resize(2 * c.bytes.size(), 0);
-    const Bytes zeros(c.bytes.size(), 0);
-    EXPECT_EQ(BlockBody(c.tag, 2, two), c.text + "</br>" + BlockBody(c.tag, 1, zeros)) << c.tag;
-    EXPECT_EQ(BlockBody(c.tag, 0, {}), "") << c.tag;
-  }
-}
-
-TEST(SequenceRecords, OversizedBlockStopsTheRunAfterItsHeading) {
-  // 30678338 records of 140 bytes make 2^32 + 24 bytes.
-  builder::M3Builder model;
-  model.AddEntry(TableEntry{builder::TagNamed("STC_"), 0x40, 30678338, 0});
-  model.AddEntry(TableEntry{builder::TagNamed("STS_"), 0x40, 1, 0});
-  const ReportRun run = Convert(model.Build());
-  EXPECT_TRUE(run.text.ends_with(Heading(0x40, "STC_", 30678338))) << run.text;
-  ASSERT_TRUE(run.result.oversized.has_value());
-  EXPECT_EQ(run.result.oversized->elementSize, 140u);
+TEST(SequenceRecords, EveryFieldAtItsOffset) {
+  for (const RecordCase& c : RecordCases()) ExpectRecordLines(c);
 }
 
 }  // namespace

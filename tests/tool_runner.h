@@ -6,13 +6,47 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace quorbel::testing {
+
+// A fresh directory of its own under the system's temporary directory,
+// removed with all it holds when the object goes, whether the test passed
+// or not.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorbel-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code error;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, error);
+    std::filesystem::remove_all(path_, error);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The most that a run of the tool may write to any one file. A build whose
+// size rule is broken could otherwise fill the disk with the report of a
+// block that a tiny file declares huge; past this limit the child is
+// stopped by SIGXFSZ and its status is -1.
+inline constexpr rlim_t kToolFileSizeLimit = rlim_t(256) << 20;
 
 struct ToolRun {
   int status;  // the exit status as the shell sees it (0 to 255), or -1
@@ -44,6 +78,8 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
   argv.push_back(nullptr);
   const pid_t child = fork();
   if (child == 0) {
+    const rlimit limit{kToolFileSizeLimit, kToolFileSizeLimit};
+    setrlimit(RLIMIT_FSIZE, &limit);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
