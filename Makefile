@@ -8,9 +8,10 @@
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
-# WERROR=1 turns warnings into errors. Targets that need more than a compiler
-# and CMake check for it first (tools/install-deps). Ninja builds where it is
-# installed, Make elsewhere.
+# WERROR=1 turns warnings into errors. PRESET=debug builds and tests with
+# assertions live; PRESET=asan does so under the sanitizers (make test-asan).
+# Targets that need more than a compiler and CMake check for it first
+# (tools/install-deps). Ninja builds where it is installed, Make elsewhere.
 
 PRESET ?= dev
 CMAKE_FLAGS := $(if $(WERROR),-DQUORBEL_WERROR=ON,)

@@ -9,7 +9,7 @@
 #include <streambuf>
 #include <vector>
 
-#include "report/fields.h"
+#include "report/forms.h"
 #include "report/m3.h"
 #include "report/number_text.h"
 #include "report/output.h"
@@ -56,7 +56,8 @@ std::vector<float> ModelFloats() {
 std::vector<std::uint32_t> ModelWords() {
   std::mt19937 random(2);
   std::vector<std::uint32_t> words(4096);
-  for (std::size_t i = 0; i != words.size(); ++i) words[i] = i % 2 ? random() : random() % 1000;
+  for (std::size_t i = 0; i != words.size(); ++i)
+    words[i] = std::uint32_t(i % 2 ? random() : random() % 1000);
   return words;
 }
 
@@ -66,7 +67,7 @@ void Items(benchmark::State& state, const std::vector<Value>& values, Write writ
   for (auto _ : state) {
     for (const Value& value : values) write(value);
   }
-  state.SetItemsProcessed(std::int64_t(state.iterations() * values.size()));
+  state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
 }
 
 struct Report {
@@ -94,7 +95,7 @@ void BM_F32ToCharsPrecision6(benchmark::State& state) {
 }
 void BM_F32Output(benchmark::State& state) {
   Report report;
-  Items(state, ModelFloats(), [&](float f) { report.output.Float(f); });
+  Items(state, ModelFloats(), [&](float f) { WriteLine(report.output, f); });
 }
 void BM_F32Ostream(benchmark::State& state) {
   Stream s;
@@ -103,7 +104,7 @@ void BM_F32Ostream(benchmark::State& state) {
 
 void BM_U32Decimal(benchmark::State& state) {
   Report report;
-  Items(state, ModelWords(), [&](std::uint32_t w) { report.output.Decimal(w); });
+  Items(state, ModelWords(), [&](std::uint32_t w) { WriteLine(report.output, w); });
 }
 void BM_U32DecimalOstream(benchmark::State& state) {
   Stream s;
@@ -111,7 +112,7 @@ void BM_U32DecimalOstream(benchmark::State& state) {
 }
 void BM_U32Hexadecimal(benchmark::State& state) {
   Report report;
-  Items(state, ModelWords(), [&](std::uint32_t w) { report.output.Hexadecimal(w); });
+  Items(state, ModelWords(), [&](std::uint32_t w) { WriteLine(report.output, Hex{w}); });
 }
 void BM_U32HexadecimalOstream(benchmark::State& state) {
   Stream s;
@@ -187,10 +188,7 @@ void BM_Vec3Text(benchmark::State& state) {
   const std::vector<float> f = ModelFloats();
   std::vector<Vec3> vectors;
   for (std::size_t i = 0; i + 2 < f.size(); i += 3) vectors.push_back({f[i], f[i + 1], f[i + 2]});
-  Items(state, vectors, [&](const Vec3& v) {
-    WriteVec3(report.output, v);
-    report.output.Text(", ");
-  });
+  Items(state, vectors, [&](const Vec3& v) { WriteLine(report.output, v, ", "); });
 }
 
 BENCHMARK(BM_F32Text);

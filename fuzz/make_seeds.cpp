@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
 
   const Bytes sample = quorbel::builder::MakeSampleModel();
   seeds.Write("sample", sample);
-  for (const std::size_t size : {0, 8, 16, 19, 20, 64, 100, 300, 600}) {
+  for (const std::size_t size : {0u, 8u, 16u, 19u, 20u, 64u, 100u, 300u, 600u}) {
     if (size < sample.size())
       seeds.Write("sample-cut-" + std::to_string(size),
                   Bytes(sample.begin(), sample.begin() + std::ptrdiff_t(size)));

@@ -37,9 +37,10 @@ TEST(DecimalText, EveryLengthAndSign) {
   char text[kMaxNumberText];
   for (std::int64_t value : values) {
     const auto unsignedText = std::to_string(std::uint32_t(value));
-    EXPECT_EQ(std::string_view(text, DecimalText(text, std::uint32_t(value)) - text), unsignedText);
+    EXPECT_EQ(std::string_view(text, std::size_t(DecimalText(text, std::uint32_t(value)) - text)),
+              unsignedText);
     if (value >= INT32_MIN && value <= INT32_MAX) {
-      EXPECT_EQ(std::string_view(text, DecimalText(text, std::int32_t(value)) - text),
+      EXPECT_EQ(std::string_view(text, std::size_t(DecimalText(text, std::int32_t(value)) - text)),
                 std::to_string(value));
     }
   }

@@ -8,6 +8,7 @@
 
 #include "m3builder/m3_builder.h"
 #include "report/convert.h"
+#include "string_sink.h"
 
 namespace quorbel::testing {
 

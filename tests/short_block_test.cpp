@@ -33,7 +33,7 @@ TEST(ShortBlocks, EveryTagReadsTheMissingBytesAsZeros) {
   constexpr std::size_t kBytesOfSevenLargestRecords = 7 * 576;
   for (const auto& [value, handler] : TagHandlerMap) {
     const Tag tag{value};
-    for (const std::size_t present : {5, 301}) {
+    for (const std::size_t present : {std::size_t{5}, std::size_t{301}}) {
       Bytes whole = FileEndingInBlock(tag, kCount, present);
       const Bytes cut = whole;
       whole.resize(whole.size() + kBytesOfSevenLargestRecords, 0);

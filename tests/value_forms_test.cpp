@@ -5,8 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <span>
+#include <vector>
 
-#include "report/fields.h"
+#include "report/forms.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
@@ -38,7 +40,7 @@ TEST(FloatText, GeneralNotationWithSixDigits) {
                         Case{std::numeric_limits<float>::infinity(), "inf"},
                         Case{-std::numeric_limits<float>::infinity(), "-inf"},
                         Case{std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
-    EXPECT_EQ(Written([&](M3& m3) { m3.output.Float(c.value); }), c.text) << c.value;
+    EXPECT_EQ(Written([&](M3& m3) { WriteLine(m3.output, c.value); }), c.text) << c.value;
   }
 }
 
@@ -118,8 +120,11 @@ TEST(OutputWriter, TextLongerThanTheBufferArrivesWhole) {
   const std::string longText(3 * Output::kMaxReserve, 'x');
   output.Text("ab");
   output.Text(longText);
-  output.Decimal(std::uint32_t{7});
-  output.EscapedText("<&>" + longText);
+  WriteLine(output, std::uint32_t{7});
+  const std::string shown = "<&>" + longText;
+  std::vector<FileByte> bytes;
+  for (char c : shown) bytes.push_back({c});
+  WriteEach(output, std::span<const FileByte>(bytes));
   output.Flush();
   EXPECT_EQ(sink.text, "ab" + longText + "7&lt;&amp;&gt;" + longText);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/chunked_read.h"
+#include "report/forms.h"
 #include "report/tag_handler_map.h"
 
 namespace quorbel {
@@ -33,16 +33,14 @@ void M3::Run() {
   NoteMissingBytes(Region::kHeader, TableEntry{}, 16);
   input.Read(&header, 16);
   if (Stopped()) return;
-  const TableEntry table{header.tag, header.tableOffset, header.tableCount,
-                         header.rootModel.count};
+  const TableEntry table{header.tag, header.tableOffset, header.tableCount, header.rootModel.count};
   if (!AdmitBlock(table, sizeof(TableEntry), Region::kTable)) return;
   NoteMissingBytes(Region::kTable, table, std::uint64_t(table.count) * sizeof(TableEntry));
   BeginSection(table);
   input.Seek(table.offset);
   std::uint32_t index = 0;
-  ForEachElement<TableEntry>(*this, table.count, [&](const TableEntry& entry) {
-    WriteIndexRow(index++, entry);
-  });
+  ForEachElement<TableEntry>(*this, table.count,
+                             [&](const TableEntry& entry) { WriteIndexRow(index++, entry); });
   input.Seek(table.offset);
   ForEachElement<TableEntry>(*this, table.count,
                              [&](const TableEntry& entry) { DumpEntry(entry); });
@@ -60,55 +58,22 @@ void M3::DumpEntry(const TableEntry& entry) {
 }
 
 void M3::BeginSection(const TableEntry& entry) {
-  output.Text("<div><a name='a_");
-  output.Hexadecimal(entry.offset);
-  output.Text("'></a><h3>0x");
-  output.Hexadecimal(entry.offset);
-  output.Text(" ");
-  WriteTag(output, entry.tag);
-  output.Text(" [");
-  output.Decimal(entry.count);
-  output.Text("]</h3>\n");
+  WriteLine(output, "<div><a name='a_", Hex{entry.offset}, "'></a><h3>0x", Hex{entry.offset}, " ",
+            entry.tag, " [", entry.count, "]</h3>\n");
 }
 
 void M3::EndSection() { output.Text("</div>\n"); }
 
 void M3::WriteIndexRow(std::uint32_t index, const TableEntry& entry) {
-  output.Text("<div><a name='i_");
-  output.Decimal(index);
-  output.Text("'></a><b>#");
-  output.Decimal(index);
-  output.Text("</b> ");
-  WriteTag(output, entry.tag);
-  output.Text("-");
-  output.Decimal(entry.version);
-  output.Text(" [");
-  output.Decimal(entry.count);
-  output.Text("] <a href='#a_");
-  output.Hexadecimal(entry.offset);
-  output.Text("'> 0x");
-  output.Hexadecimal(entry.offset);
-  output.Text("</a></div>\n");
+  WriteLine(output, "<div><a name='i_", index, "'></a><b>#", index, "</b> ", entry.tag, "-",
+            entry.version, " [", entry.count, "] <a href='#a_", Hex{entry.offset}, "'> 0x",
+            Hex{entry.offset}, "</a></div>\n");
 }
 
-void M3::WriteReference(const Reference& reference) {
-  char* out = output.Reserve(3 * kMaxNumberText + 40);
-  out = DecimalText(LiteralText(out, " ["), reference.count);
-  out = DecimalText(LiteralText(out, "]:</b> <a href='#i_"), reference.index);
-  out = DecimalText(LiteralText(out, "'>#"), reference.index);
-  output.Advance(LiteralText(out, "</a></br>"));
-}
+void M3::WriteReference(const Reference& reference) { WriteLine(output, reference); }
 
 void M3::WriteAnimationReference(const AnimationReference& reference) {
-  output.Text("<b> [Flags: ");
-  output.Decimal(std::uint32_t(reference.flags));
-  output.Text(", AnimFlags: ");
-  output.Decimal(std::uint32_t(reference.animFlags));
-  output.Text("] </b> <a href='#id_");
-  output.Hexadecimal(reference.animId);
-  output.Text("'>#");
-  output.Hexadecimal(reference.animId);
-  output.Text("</a></br>");
+  WriteLine(output, reference);
 }
 
 }  // namespace quorbel

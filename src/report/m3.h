@@ -26,8 +26,8 @@ class M3 {
  public:
   // `diagnostics`, if given, is told of the bytes the report shows that the
   // input does not hold.
-  M3(Input& input, Output& output, Diagnostics* diagnostics = nullptr)
-      : input(input), output(output), diagnostics_(diagnostics) {}
+  M3(Input& in, Output& out, Diagnostics* diagnostics = nullptr)
+      : input(in), output(out), diagnostics_(diagnostics) {}
   M3(const M3&) = delete;
   M3& operator=(const M3&) = delete;
 

@@ -14,7 +14,7 @@ namespace {
 // The exact text: the float's binary value, widened to double, rounded to
 // 6 significant digits.
 char* ExactFloatText(char* out, float value) {
-  return std::to_chars(out, out + kMaxNumberText, double(value), std::chars_format::general, 6).ptr;
+  return std::to_chars(out, out + kFloatRoom, double(value), std::chars_format::general, 6).ptr;
 }
 
 // 10^n for n from kLeastPower to 43, each the double nearest to it: the
@@ -100,7 +100,8 @@ void TwoDigits(char* out, std::uint32_t value) {
 // 10^(exponent - 5), as "%g" writes it: fixed for exponents from -4 to 5,
 // else d.ddddde±XX; trailing zeros and a bare point are dropped. The digits
 // stay in one register, first digit in the lowest byte, and go out in
-// 8-byte stores, which may reach up to 16 bytes past the returned end.
+// 8-byte stores, which may reach past the returned end but stay within
+// kFloatRoom bytes of the float text's start.
 char* GeneralText(char* out, std::uint32_t significand, int exponent) {
   const std::uint32_t high = kTriples.triples[significand / 1000];
   const std::uint32_t low = kTriples.triples[significand % 1000];

@@ -5,13 +5,19 @@
 #pragma once
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 
 namespace quorbel {
 
-// Room that any one number below needs: each may use all of it as scratch,
-// past the end of the text it returns.
-inline constexpr int kMaxNumberText = 32;
+// The most bytes that each text below writes from `out`: its longest text
+// and the bytes past its end that its wide stores may overwrite.
+inline constexpr std::size_t kDecimalRoom = 11;        // "4294967295", 4-byte stores
+inline constexpr std::size_t kSignedDecimalRoom = 12;  // "-2147483648", 4-byte stores
+inline constexpr std::size_t kHexadecimalRoom = 8;     // "ffffffff"
+inline constexpr std::size_t kFloatRoom = 16;          // "-1.17549e-38", 8-byte stores
+// Room that any one number needs.
+inline constexpr std::size_t kMaxNumberText = kFloatRoom;
 
 char* DecimalText(char* out, std::uint32_t value);
 
@@ -22,7 +28,7 @@ inline char* DecimalText(char* out, std::int32_t value) {
 }
 
 inline char* HexadecimalText(char* out, std::uint32_t value) {
-  return std::to_chars(out, out + kMaxNumberText, value, 16).ptr;
+  return std::to_chars(out, out + kHexadecimalRoom, value, 16).ptr;
 }
 
 // Byte for byte what snprintf("%g", double(value)) writes.

@@ -26,22 +26,4 @@ void Output::LongText(std::string_view text) {
   }
 }
 
-void Output::CharacterReference(char c) {
-  switch (c) {
-    case '&': Text("&amp;"); break;
-    case '<': Text("&lt;"); break;
-    default: Text("&gt;"); break;
-  }
-}
-
-void Output::EscapedText(std::string_view text) {
-  while (!text.empty()) {
-    const std::size_t plain = text.find_first_of("&<>");
-    Text(text.substr(0, plain));
-    if (plain == std::string_view::npos) return;
-    EscapedChar(text[plain]);
-    text.remove_prefix(plain + 1);
-  }
-}
-
 }  // namespace quorbel

@@ -3,15 +3,13 @@
 // Failed() stays true.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "report/number_text.h"
+#include "report/output_line.h"
 #include "report/sink.h"
 
 namespace quorbel {
@@ -21,6 +19,10 @@ class Output {
   static constexpr std::size_t kDefaultCapacity = std::size_t(1) << 20;
   // The most room that Reserve gives, and the least capacity.
   static constexpr std::size_t kMaxReserve = 4096;
+
+  // One line or form written straight into the buffer (output_line.h).
+  template <std::size_t kRoom>
+  using Line = OutputLine<Output, kRoom>;
 
   explicit Output(Sink& sink, std::size_t capacity = kDefaultCapacity);
   Output(const Output&) = delete;
@@ -35,48 +37,24 @@ class Output {
     }
   }
 
-  void Char(char c) {
-    if (next_ == end_) Flush();
-    *next_++ = c;
-  }
-
-  // Bytes from the file shown as text: '&', '<' and '>' become character
-  // references, every other byte is written as it is.
-  void EscapedText(std::string_view text);
-  void EscapedChar(char c) {
-    if (c == '&' || c == '<' || c == '>') [[unlikely]] {
-      CharacterReference(c);
-    } else {
-      Char(c);
-    }
-  }
-
-  void Decimal(std::uint32_t value) { next_ = DecimalText(Room(), value); }
-  void Decimal(std::int32_t value) { next_ = DecimalText(Room(), value); }
-  void Hexadecimal(std::uint32_t value) { next_ = HexadecimalText(Room(), value); }
-  void Float(float value) { next_ = FloatText(Room(), value); }
-
-  // Room for at least `size` bytes (up to kMaxReserve) to be written
-  // straight into the buffer; Advance(end) then keeps what was written up
-  // to `end`. A run of small pieces written so keeps its position in a
-  // register instead of going through the writer for each piece.
+  // Room for `size` bytes, at most kMaxReserve, to be written straight into
+  // the buffer; Advance(end) then keeps what was written up to `end`.
   char* Reserve(std::size_t size) {
+    assert(size <= kMaxReserve);
     if (std::size_t(end_ - next_) < size) Flush();
     return next_;
   }
-  void Advance(char* end) { next_ = end; }
+  void Advance(char* end) {
+    assert(end >= next_ && end <= end_);
+    next_ = end;
+  }
 
   // Hands the buffered text to the sink; false once any write has failed.
   bool Flush();
   bool Failed() const { return failed_; }
 
  private:
-  char* Room() {
-    if (end_ - next_ < kMaxNumberText) Flush();
-    return next_;
-  }
   void LongText(std::string_view text);
-  void CharacterReference(char c);
 
   Sink& sink_;
   std::unique_ptr<char[]> buffer_;

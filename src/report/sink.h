@@ -1,9 +1,8 @@
-// Where the report's text goes: a file, or memory for tests.
+// Where the report's text goes.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
-#include <string>
 
 namespace quorbel {
 
@@ -24,16 +23,6 @@ class FileSink final : public Sink {
 
  private:
   std::FILE* file_;
-};
-
-// Keeps everything in memory; for tests.
-class StringSink final : public Sink {
- public:
-  bool Write(const char* data, std::size_t size) override {
-    text.append(data, size);
-    return true;
-  }
-  std::string text;
 };
 
 }  // namespace quorbel

@@ -1,10 +1,10 @@
 // Sections of the animation data blocks.
 #include "sections/animation_data.h"
 
-#include <string_view>
+#include <cstddef>
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/forms.h"
+#include "report/section_shapes.h"
 
 namespace quorbel {
 
@@ -17,7 +17,8 @@ void WriteAnimationDataHeader(const AnimationDataRecord& r, M3& m3) {
 namespace {
 
 // The five tags differ only in the label of the data reference.
-void AnimationDataSection(M3& m3, const TableEntry& entry, std::string_view dataLabel) {
+template <std::size_t N>
+void AnimationDataSection(M3& m3, const TableEntry& entry, const char (&dataLabel)[N]) {
   RecordArraySection<AnimationDataRecord>(m3, entry, [&](const AnimationDataRecord& record, M3&) {
     WriteAnimationDataHeader(record, m3);
     ReferenceLine(m3, dataLabel, record.data);

@@ -1,8 +1,8 @@
 // Sections of the geometry record blocks.
 #include "sections/geometry.h"
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/forms.h"
+#include "report/section_shapes.h"
 
 namespace quorbel {
 

@@ -1,25 +1,17 @@
 // The section of the MD33 entry: the file header record.
 #include "sections/header.h"
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/chunked_read.h"
+#include "report/forms.h"
 
 namespace quorbel {
 
 void WriteMd33Record(const FileHeader& header, M3& m3) {
-  Output& out = m3.output;
-  out.Text("<b>Magic:</b> ");
-  WriteTag(out, header.tag);
-  out.Text("</br>\n<b>Type:</b> ");
-  out.Decimal(header.rootModel.count);
-  out.Text("</br>\n<b>Reference Table:</b> <a href='#a_");
-  out.Hexadecimal(header.tableOffset);
-  out.Text("'>0x");
-  out.Hexadecimal(header.tableOffset);
-  out.Text("</a></br>\n");
-  out.Text("<b>Table Size:</b> ");
-  out.Decimal(header.tableCount);
-  out.Text("</br> RootMODL = ");
+  WriteLine(m3.output, "<b>Magic:</b> ", header.tag, "</br>\n");
+  WriteLine(m3.output, "<b>Type:</b> ", header.rootModel.count, "</br>\n");
+  WriteLine(m3.output, "<b>Reference Table:</b> <a href='#a_", Hex{header.tableOffset}, "'>0x",
+            Hex{header.tableOffset}, "</a></br>\n");
+  WriteLine(m3.output, "<b>Table Size:</b> ", header.tableCount, "</br> RootMODL = ");
   m3.WriteReference(header.rootModel);
 }
 

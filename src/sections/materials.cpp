@@ -1,8 +1,8 @@
 // Sections of the material record blocks.
 #include "sections/materials.h"
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/forms.h"
+#include "report/section_shapes.h"
 
 namespace quorbel {
 

@@ -1,8 +1,8 @@
 // The section of the MODL entry: the model record.
 #include "sections/model.h"
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/chunked_read.h"
+#include "report/forms.h"
 
 namespace quorbel {
 

@@ -1,10 +1,10 @@
 // Sections of blocks that are plain arrays of one primitive element, each
 // shown on one line, and of CHAR text.
+#include <algorithm>
 #include <span>
-#include <string_view>
 
-#include "report/block_reader.h"
-#include "report/fields.h"
+#include "report/forms.h"
+#include "report/section_shapes.h"
 
 namespace quorbel {
 
@@ -15,54 +15,34 @@ namespace quorbel {
 void M3::DumpChar(const TableEntry& entry) {
   if (!AdmitBlock(entry, 1)) return;
   output.Text("<span>'");
-  ForEachChunk<char>(*this, entry.count, [&](std::span<const char> bytes) {
-    const std::string_view text(bytes.data(), bytes.size());
-    const std::size_t nul = text.find('\0');
-    output.EscapedText(text.substr(0, nul));
-    return nul == std::string_view::npos && !Stopped();
+  ForEachChunk<FileByte>(*this, entry.count, [&](std::span<const FileByte> bytes) {
+    const auto nul =
+        std::find_if(bytes.begin(), bytes.end(), [](FileByte byte) { return byte.value == '\0'; });
+    WriteEach(output, std::span(bytes.begin(), nul));
+    return nul == bytes.end() && !Stopped();
   });
   if (Stopped()) return;
   output.Text("'</span></br>");
 }
 
-void M3::DumpU8(const TableEntry& entry) {
-  ArraySection<char>(*this, entry, [](char* out, char c) { return EscapedCharText(out, c); });
-}
+void M3::DumpU8(const TableEntry& entry) { ArraySection<FileByte>(*this, entry); }
 
-void M3::DumpU16(const TableEntry& entry) {
-  ArraySection<std::uint16_t>(*this, entry);
-}
+void M3::DumpU16(const TableEntry& entry) { ArraySection<std::uint16_t>(*this, entry); }
 
-void M3::DumpI32(const TableEntry& entry) {
-  ArraySection<std::int32_t>(*this, entry);
-}
+void M3::DumpI32(const TableEntry& entry) { ArraySection<std::int32_t>(*this, entry); }
 
-void M3::DumpU32(const TableEntry& entry) {
-  ArraySection<std::uint32_t>(*this, entry);
-}
+void M3::DumpU32(const TableEntry& entry) { ArraySection<std::uint32_t>(*this, entry); }
 
-void M3::DumpReal(const TableEntry& entry) {
-  ArraySection<float>(*this, entry);
-}
+void M3::DumpReal(const TableEntry& entry) { ArraySection<float>(*this, entry); }
 
-void M3::DumpVec2(const TableEntry& entry) {
-  ArraySection<Vec2>(*this, entry);
-}
+void M3::DumpVec2(const TableEntry& entry) { ArraySection<Vec2>(*this, entry); }
 
-void M3::DumpVec3(const TableEntry& entry) {
-  ArraySection<Vec3>(*this, entry);
-}
+void M3::DumpVec3(const TableEntry& entry) { ArraySection<Vec3>(*this, entry); }
 
-void M3::DumpVec4(const TableEntry& entry) {
-  ArraySection<Quad>(*this, entry);
-}
+void M3::DumpVec4(const TableEntry& entry) { ArraySection<Quad>(*this, entry); }
 
-void M3::DumpIref(const TableEntry& entry) {
-  ArraySection<Matrix>(*this, entry);
-}
+void M3::DumpIref(const TableEntry& entry) { ArraySection<Matrix>(*this, entry); }
 
-void M3::DumpBnds(const TableEntry& entry) {
-  ArraySection<Bounds>(*this, entry);
-}
+void M3::DumpBnds(const TableEntry& entry) { ArraySection<Bounds>(*this, entry); }
 
 }  // namespace quorbel

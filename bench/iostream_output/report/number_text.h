@@ -4,11 +4,17 @@
 // iostream baseline of the benchmark.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace quorbel {
 
-inline constexpr int kMaxNumberText = 32;
+// The longest text of each number below.
+inline constexpr std::size_t kDecimalRoom = 10;        // "4294967295"
+inline constexpr std::size_t kSignedDecimalRoom = 11;  // "-2147483648"
+inline constexpr std::size_t kHexadecimalRoom = 8;     // "ffffffff"
+inline constexpr std::size_t kFloatRoom = 12;          // "-1.17549e-38"
+inline constexpr std::size_t kMaxNumberText = kFloatRoom;
 
 char* DecimalText(char* out, std::uint32_t value);
 char* DecimalText(char* out, std::int32_t value);

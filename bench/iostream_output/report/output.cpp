@@ -24,25 +24,4 @@ bool Output::Flush() {
   return !stream_.fail();
 }
 
-void Output::EscapedChar(char c) {
-  switch (c) {
-    case '&':
-      stream_ << "&amp;";
-      break;
-    case '<':
-      stream_ << "&lt;";
-      break;
-    case '>':
-      stream_ << "&gt;";
-      break;
-    default:
-      stream_ << c;
-      break;
-  }
-}
-
-void Output::EscapedText(std::string_view text) {
-  for (char c : text) EscapedChar(c);
-}
-
 }  // namespace quorbel

@@ -3,19 +3,19 @@
 // std::hex and std::dec switching the base, over a stream buffer of the
 // size a std::ofstream uses. Built in place of src/report/output.h into the
 // iostream baseline of the benchmark; same interface, same report bytes.
-// Text written straight into reserved room (the runs of array elements and
-// the lines of fields.h) goes to the stream as one piece, its numbers
-// written by operator<< (number_text.h).
+// Text written straight into reserved room (the lines of forms.h) goes to
+// the stream as one piece, its numbers written by operator<<
+// (number_text.h).
 #pragma once
 
+#include <cassert>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <streambuf>
-#include <string>
 #include <string_view>
 
+#include "report/output_line.h"
 #include "report/sink.h"
 
 namespace quorbel {
@@ -38,20 +38,19 @@ class Output {
  public:
   static constexpr std::size_t kMaxReserve = 4096;
 
+  template <std::size_t kRoom>
+  using Line = OutputLine<Output, kRoom>;
+
   explicit Output(Sink& sink, std::size_t capacity = 0);
   Output(const Output&) = delete;
   Output& operator=(const Output&) = delete;
 
   void Text(std::string_view text) { stream_ << text; }
-  void Char(char c) { stream_ << c; }
-  void EscapedText(std::string_view text);
-  void EscapedChar(char c);
-  void Decimal(std::uint32_t value) { stream_ << value; }
-  void Decimal(std::int32_t value) { stream_ << value; }
-  void Hexadecimal(std::uint32_t value) { stream_ << std::hex << value << std::dec; }
-  void Float(float value) { stream_ << value; }
 
-  char* Reserve(std::size_t) { return room_; }
+  char* Reserve([[maybe_unused]] std::size_t size) {
+    assert(size <= kMaxReserve);
+    return room_;
+  }
   void Advance(char* end) { stream_.write(room_, end - room_); }
 
   bool Flush();

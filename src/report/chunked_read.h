@@ -1,6 +1,5 @@
-// Reading a block of `count` fixed-size elements from the input, and the two
-// section shapes built on it: the record array section and the one-line
-// array of primitive elements.
+// Reading a block of `count` fixed-size elements from the input in chunks,
+// so that memory stays the same whatever the size of a block.
 #pragma once
 
 #include <algorithm>
@@ -10,13 +9,11 @@
 #include <span>
 #include <type_traits>
 
-#include "report/fields.h"
 #include "report/m3.h"
 
 namespace quorbel {
 
-// Bytes read per request for large blocks, so that memory stays the same
-// whatever the size of a block.
+// Bytes read per request for large blocks.
 inline constexpr std::size_t kReadChunkBytes = std::size_t(1) << 20;
 
 // Calls `visit` on the `count` elements of type T stored back to back from
@@ -27,8 +24,8 @@ template <typename T, typename Visit>
 void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (count == 0) return;
-  const std::size_t chunk = std::min<std::size_t>(
-      count, std::max<std::size_t>(1, kReadChunkBytes / sizeof(T)));
+  const std::size_t chunk =
+      std::min<std::size_t>(count, std::max<std::size_t>(1, kReadChunkBytes / sizeof(T)));
   // Left uninitialised: every element is read before it is used. (Spelled
   // with new, as not every standard library has make_unique_for_overwrite.)
   const std::unique_ptr<T[]> elements(new T[chunk]);
@@ -74,41 +71,6 @@ bool ReadOneRecord(M3& m3, const TableEntry& entry, Record& record) {
   m3.NoteMissingBytes(Region::kBlock, entry, sizeof record);
   m3.input.Read(&record, sizeof record);
   return !m3.input.Failed();
-}
-
-// The record array section: each record of the block through its printer,
-// each followed by the separator "</br>".
-template <typename Record, typename Printer>
-void RecordArraySection(M3& m3, const TableEntry& entry, Printer&& print) {
-  if (!AdmitShownBlock<Record>(m3, entry)) return;
-  ForEachElement<Record>(m3, entry.count, [&](const Record& record) {
-    print(record, m3);
-    m3.output.Text("</br>");
-  });
-}
-
-// A block of primitive elements on one line: "<span>{", each element's text
-// followed by ", ", then "}</span></br>". `text` writes one element's text
-// into the buffer, in at most TextRoom<Element> bytes; the elements are
-// written in runs, each within one reservation.
-template <typename Element, typename ElementText = ValueTextOf>
-void ArraySection(M3& m3, const TableEntry& entry, ElementText text = {}) {
-  constexpr std::size_t kRoom = TextRoom<Element> + 2;
-  constexpr std::size_t kRun = Output::kMaxReserve / kRoom;
-  static_assert(kRun != 0);
-  if (!AdmitShownBlock<Element>(m3, entry)) return;
-  m3.output.Text("<span>{");
-  ForEachChunk<Element>(m3, entry.count, [&](std::span<const Element> elements) {
-    for (std::size_t i = 0; i != elements.size();) {
-      const std::size_t end = std::min(elements.size(), i + kRun);
-      char* out = m3.output.Reserve(kRun * kRoom);
-      for (; i != end; ++i) out = LiteralText(text(out, elements[i]), ", ");
-      m3.output.Advance(out);
-    }
-    return !m3.Stopped();
-  });
-  if (m3.Stopped()) return;
-  m3.output.Text("}</span></br>");
 }
 
 }  // namespace quorbel
