@@ -156,3 +156,17 @@ fuzz-coverage:
 	$(call configure,fuzz-coverage)
 	$(call build,fuzz-coverage)
 	fuzz/coverage build/fuzz-coverage fuzz/corpus build/fuzz/corpus
+
+# make format        apply .clang-format to every C++ file of the tree
+# make format-check  fail if any C++ file is not formatted so (CI runs it)
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h')
+
+.PHONY: format format-check
+
+format:
+	@tools/install-deps format
+	clang-format -i $(CXX_SOURCES)
+
+format-check:
+	@tools/install-deps format
+	@clang-format --dry-run --Werror $(CXX_SOURCES) && echo "format-check: $(words $(CXX_SOURCES)) files as .clang-format says"

@@ -129,7 +129,8 @@ TEST(FileInput, ToolReadsTheLastBlockToTheLastByteOfTheFile) {
       // Records cut by the end of the file: its size is no multiple of 28.
       {{{"REGN", kRecords + 1, Words(kRecords * 28 - 5)}},
        "Warning: Block 'REGN' at offset 0x34 claims 1048628 bytes; the file holds 1048595 from "
-       "there" + rest},
+       "there" +
+           rest},
       {{{"REGN", 3, Words(2 * 28 + 1)}},
        "Warning: Block 'REGN' at offset 0x34 claims 84 bytes; the file holds 57 from there" + rest},
   };

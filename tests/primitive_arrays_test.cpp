@@ -22,21 +22,25 @@ TEST(PrimitiveArrays, EachTagHasItsElementText) {
   Matrix counting{};
   for (int i = 0; i != 16; ++i) counting.m[i] = float(i) / 2;
   const std::vector<ArrayCase> cases = {
-      {"U16_", 3, ByteWriter().U16(1).U16(2).U16(65535).Take(), "<span>{1, 2, 65535, }</span></br>"},
+      {"U16_", 3, ByteWriter().U16(1).U16(2).U16(65535).Take(),
+       "<span>{1, 2, 65535, }</span></br>"},
       {"I32_", 2, ByteWriter().U32(0xFFFFFFFF).I32(-2147483647 - 1).Take(),
        "<span>{-1, -2147483648, }</span></br>"},
-      {"U32_", 2, ByteWriter().U32(0xFFFFFFFF).U32(0).Take(), "<span>{4294967295, 0, }</span></br>"},
+      {"U32_", 2, ByteWriter().U32(0xFFFFFFFF).U32(0).Take(),
+       "<span>{4294967295, 0, }</span></br>"},
       {"REAL", 3, ByteWriter().F32(1).F32(0.1f).F32(-1e7f).Take(),
        "<span>{1, 0.1, -1e+07, }</span></br>"},
       {"VEC2", 2, ByteWriter().F32(0).F32(1).F32(0.5f).F32(0.25f).Take(),
        "<span>{(0, 1), (0.5, 0.25), }</span></br>"},
-      {"VEC3", 1, ByteWriter().F32(1).F32(0.5f).F32(-2).Take(), "<span>{(1, 0.5, -2), }</span></br>"},
+      {"VEC3", 1, ByteWriter().F32(1).F32(0.5f).F32(-2).Take(),
+       "<span>{(1, 0.5, -2), }</span></br>"},
       {"VEC4", 2, ByteWriter().F32(0).F32(0).F32(0).F32(1).F32(1).F32(2).F32(3).F32(4).Take(),
        "<span>{(1, 0, 0, 0), (4, 1, 2, 3), }</span></br>"},
       {"QUAT", 2, ByteWriter().F32(0).F32(0).F32(0).F32(1).F32(1).F32(2).F32(3).F32(4).Take(),
        "<span>{(1, 0, 0, 0), (4, 1, 2, 3), }</span></br>"},
       {"IREF", 1, ByteWriter().Add(counting).Take(),
-       "<span>{[(0, 0.5, 1, 1.5), (2, 2.5, 3, 3.5), (4, 4.5, 5, 5.5), (6, 6.5, 7, 7.5)], }</span></br>"},
+       "<span>{[(0, 0.5, 1, 1.5), (2, 2.5, 3, 3.5), (4, 4.5, 5, 5.5), (6, 6.5, 7, 7.5)], "
+       "}</span></br>"},
       {"BNDS", 1, ByteWriter().F32(-1).F32(-1).F32(0).F32(1).F32(1).F32(2).F32(1.5f).Take(),
        "<span>{[(-1, -1, 0) - (1, 1, 2), 1.5], }</span></br>"},
       {"U8__", 5, ByteWriter().U8(65).U8(0).U8(10).U8('<').U8(0xE9).Take(),
@@ -94,8 +98,9 @@ TEST(HeaderSection, ReadsOneRecordAtItsOwnOffset) {
   // bytes found at their offset; the table offset 0 links to a_0.
   for (std::uint32_t count : {0u, 1u, 5u}) {
     builder::M3Builder model;
-    model.AddBlock("MD33", count,
-                   ByteWriter().TagName("<&>X").U32(0).U32(0xFFFFFFFF).U32(7).U32(4294967295u).Take());
+    model.AddBlock(
+        "MD33", count,
+        ByteWriter().TagName("<&>X").U32(0).U32(0xFFFFFFFF).U32(7).U32(4294967295u).Take());
     EXPECT_EQ(LastSectionBody(model),
               "<b>Magic:</b> &lt;&amp;&gt;X</br>\n"
               "<b>Type:</b> 7</br>\n"

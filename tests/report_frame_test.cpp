@@ -46,21 +46,29 @@ TEST(ReportFrame, IndexRowsComeFirstAndNameEveryEntry) {
   model.AddEntry(TableEntry{TagNamed("ZZZZ"), model.TableOffset(), 1, 1});
   const std::string table = Hex(model.TableOffset());
   EXPECT_EQ(Report(model.Build()),
-            "<div><a name='a_" + table + "'></a><h3>0x" + table + " MD33 [5]</h3>\n"
-            "<div><a name='i_0'></a><b>#0</b> MD33-11 [1] <a href='#a_0'> 0x0</a></div>\n"
-            "<div><a name='i_1'></a><b>#1</b> XYZW-7 [3] <a href='#a_1af'> 0x1af</a></div>\n"
-            "<div><a name='i_2'></a><b>#2</b> ABCD-0 [0] <a href='#a_1af'> 0x1af</a></div>\n"
-            "<div><a name='i_3'></a><b>#3</b> NONE-4294967295 [4294967295] <a href='#a_2a0'> 0x2a0</a></div>\n"
-            "<div><a name='i_4'></a><b>#4</b> ZZZZ-1 [1] <a href='#a_" + table + "'> 0x" + table + "</a></div>\n"
-            "<div><a name='a_0'></a><h3>0x0 MD33 [1]</h3>\n"
-            "<b>Magic:</b> MD33</br>\n<b>Type:</b> 0</br>\n"
-            "<b>Reference Table:</b> <a href='#a_" + table + "'>0x" + table + "</a></br>\n"
-            "<b>Table Size:</b> 5</br> RootMODL =  [0]:</b> <a href='#i_0'>#0</a></br></div>\n"
-            "<div><a name='a_1af'></a><h3>0x1af XYZW [3]</h3>\n</div>\n"
-            "<div><a name='a_1af'></a><h3>0x1af ABCD [0]</h3>\n</div>\n"
-            "<div><a name='a_2a0'></a><h3>0x2a0 NONE [4294967295]</h3>\n</div>\n"
-            "<div><a name='a_" + table + "'></a><h3>0x" + table + " ZZZZ [1]</h3>\n</div>\n"
-            "</div>\n");
+            "<div><a name='a_" + table + "'></a><h3>0x" + table +
+                " MD33 [5]</h3>\n"
+                "<div><a name='i_0'></a><b>#0</b> MD33-11 [1] <a href='#a_0'> 0x0</a></div>\n"
+                "<div><a name='i_1'></a><b>#1</b> XYZW-7 [3] <a href='#a_1af'> 0x1af</a></div>\n"
+                "<div><a name='i_2'></a><b>#2</b> ABCD-0 [0] <a href='#a_1af'> 0x1af</a></div>\n"
+                "<div><a name='i_3'></a><b>#3</b> NONE-4294967295 [4294967295] <a href='#a_2a0'> "
+                "0x2a0</a></div>\n"
+                "<div><a name='i_4'></a><b>#4</b> ZZZZ-1 [1] <a href='#a_" +
+                table + "'> 0x" + table +
+                "</a></div>\n"
+                "<div><a name='a_0'></a><h3>0x0 MD33 [1]</h3>\n"
+                "<b>Magic:</b> MD33</br>\n<b>Type:</b> 0</br>\n"
+                "<b>Reference Table:</b> <a href='#a_" +
+                table + "'>0x" + table +
+                "</a></br>\n"
+                "<b>Table Size:</b> 5</br> RootMODL =  [0]:</b> <a href='#i_0'>#0</a></br></div>\n"
+                "<div><a name='a_1af'></a><h3>0x1af XYZW [3]</h3>\n</div>\n"
+                "<div><a name='a_1af'></a><h3>0x1af ABCD [0]</h3>\n</div>\n"
+                "<div><a name='a_2a0'></a><h3>0x2a0 NONE [4294967295]</h3>\n</div>\n"
+                "<div><a name='a_" +
+                table + "'></a><h3>0x" + table +
+                " ZZZZ [1]</h3>\n</div>\n"
+                "</div>\n");
 }
 
 TEST(ReportFrame, HeaderTagIsShownWhateverItHolds) {
@@ -68,8 +76,7 @@ TEST(ReportFrame, HeaderTagIsShownWhateverItHolds) {
   // escaped and a NUL kept.
   const builder::Bytes file =
       ByteWriter().Text(std::string_view("<\0&M", 4)).U32(20).U32(0).U32(0).U32(0).Take();
-  EXPECT_EQ(Report(file),
-            "<div><a name='a_14'></a><h3>0x14 M&amp;\0&lt; [0]</h3>\n</div>\n"s);
+  EXPECT_EQ(Report(file), "<div><a name='a_14'></a><h3>0x14 M&amp;\0&lt; [0]</h3>\n</div>\n"s);
 }
 
 TEST(ReportFrame, FileShorterThanTheHeaderReadsAsZeros) {
@@ -87,10 +94,12 @@ TEST(ReportFrame, ShortReadDoesNotSpoilLaterReads) {
   model.SetRootModel(Reference{1, 2});
   const std::string report = Report(model.Build());
   const std::string table = Hex(model.TableOffset());
-  const std::string header = "<b>Magic:</b> MD33</br>\n<b>Type:</b> 1</br>\n"
-                             "<b>Reference Table:</b> <a href='#a_" + table + "'>0x" + table +
-                             "</a></br>\n<b>Table Size:</b> 3</br> RootMODL =  [1]:</b> "
-                             "<a href='#i_2'>#2</a></br></div>\n</div>\n";
+  const std::string header =
+      "<b>Magic:</b> MD33</br>\n<b>Type:</b> 1</br>\n"
+      "<b>Reference Table:</b> <a href='#a_" +
+      table + "'>0x" + table +
+      "</a></br>\n<b>Table Size:</b> 3</br> RootMODL =  [1]:</b> "
+      "<a href='#i_2'>#2</a></br></div>\n</div>\n";
   ASSERT_GE(report.size(), header.size());
   EXPECT_EQ(report.substr(report.size() - header.size()), header);
 }
@@ -102,7 +111,8 @@ TEST(ReportFrame, BlockPastTheEndOfTheFileReadsAsZeros) {
 }
 
 TEST(ReportFrame, OversizedTableStopsBeforeAnything) {
-  const builder::Bytes file = ByteWriter().TagName("MD33").U32(20).U32(0x10000000).U32(0).U32(0).Take();
+  const builder::Bytes file =
+      ByteWriter().TagName("MD33").U32(20).U32(0x10000000).U32(0).U32(0).Take();
   const ReportRun run = Convert(file);
   EXPECT_TRUE(reference::SameText(run.text, ""));
   ASSERT_TRUE(run.result.oversized.has_value());
@@ -114,7 +124,8 @@ TEST(ReportFrame, OversizedTableStopsBeforeAnything) {
 TEST(ReportFrame, LargestTableThatFitsIsNotOversized) {
   // 0x0FFFFFFF entries of 16 bytes are just under 2^32 - 1 bytes; the run
   // goes on (its rows are cut short here by a sink that stops taking text).
-  const builder::Bytes file = ByteWriter().TagName("MD33").U32(20).U32(0x0FFFFFFF).U32(0).U32(0).Take();
+  const builder::Bytes file =
+      ByteWriter().TagName("MD33").U32(20).U32(0x0FFFFFFF).U32(0).U32(0).Take();
   class LimitedSink final : public Sink {
    public:
     bool Write(const char*, std::size_t size) override { return (taken += size) < (1u << 22); }

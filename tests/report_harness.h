@@ -50,8 +50,8 @@ inline std::string Hex(std::uint32_t value) {
 
 // "<div><a name='a_OFFSET'></a><h3>0xOFFSET TAG [COUNT]</h3>\n"
 inline std::string Heading(std::uint32_t offset, std::string_view tag, std::uint32_t count) {
-  return "<div><a name='a_" + Hex(offset) + "'></a><h3>0x" + Hex(offset) + " " +
-         std::string(tag) + " [" + std::to_string(count) + "]</h3>\n";
+  return "<div><a name='a_" + Hex(offset) + "'></a><h3>0x" + Hex(offset) + " " + std::string(tag) +
+         " [" + std::to_string(count) + "]</h3>\n";
 }
 
 // The text between the heading of the table's last entry and the closing

@@ -32,14 +32,14 @@ TEST(FloatText, GeneralNotationWithSixDigits) {
     float value;
     std::string_view text;
   };
-  for (const Case& c : {Case{1.0f, "1"}, Case{0.5f, "0.5"}, Case{1.0f / 3, "0.333333"},
-                        Case{100000.0f, "100000"}, Case{1000000.0f, "1e+06"},
-                        Case{0.0001f, "0.0001"}, Case{0.00001f, "1e-05"}, Case{-0.25f, "-0.25"},
-                        Case{0.0f, "0"}, Case{-0.0f, "-0"}, Case{123456789.0f, "1.23457e+08"},
-                        Case{3.4028235e38f, "3.40282e+38"}, Case{1e-45f, "1.4013e-45"},
-                        Case{std::numeric_limits<float>::infinity(), "inf"},
-                        Case{-std::numeric_limits<float>::infinity(), "-inf"},
-                        Case{std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
+  for (const Case& c :
+       {Case{1.0f, "1"}, Case{0.5f, "0.5"}, Case{1.0f / 3, "0.333333"}, Case{100000.0f, "100000"},
+        Case{1000000.0f, "1e+06"}, Case{0.0001f, "0.0001"}, Case{0.00001f, "1e-05"},
+        Case{-0.25f, "-0.25"}, Case{0.0f, "0"}, Case{-0.0f, "-0"},
+        Case{123456789.0f, "1.23457e+08"}, Case{3.4028235e38f, "3.40282e+38"},
+        Case{1e-45f, "1.4013e-45"}, Case{std::numeric_limits<float>::infinity(), "inf"},
+        Case{-std::numeric_limits<float>::infinity(), "-inf"},
+        Case{std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
     EXPECT_EQ(Written([&](M3& m3) { WriteLine(m3.output, c.value); }), c.text) << c.value;
   }
 }

@@ -22,8 +22,7 @@ struct Tag {
 consteval Tag MakeTag(const char (&name)[5]) {
   return Tag{(std::uint32_t(std::uint8_t(name[0])) << 24) |
              (std::uint32_t(std::uint8_t(name[1])) << 16) |
-             (std::uint32_t(std::uint8_t(name[2])) << 8) |
-             std::uint32_t(std::uint8_t(name[3]))};
+             (std::uint32_t(std::uint8_t(name[2])) << 8) | std::uint32_t(std::uint8_t(name[3]))};
 }
 
 struct Reference {
@@ -74,8 +73,8 @@ struct TagName {
 };
 
 constexpr TagName NameOf(Tag tag) {
-  return TagName{{char(tag.value >> 24), char(tag.value >> 16),
-                  char(tag.value >> 8), char(tag.value)}};
+  return TagName{
+      {char(tag.value >> 24), char(tag.value >> 16), char(tag.value >> 8), char(tag.value)}};
 }
 
 }  // namespace quorbel

@@ -7,9 +7,7 @@ namespace quorbel {
 std::map<std::uint32_t, TagHandler> TagHandlerMap;
 
 void BuildTagHandlerMap() {
-  const auto add = [](Tag tag, TagHandler handler) {
-    TagHandlerMap.emplace(tag.value, handler);
-  };
+  const auto add = [](Tag tag, TagHandler handler) { TagHandlerMap.emplace(tag.value, handler); };
   add(MakeTag("CHAR"), &M3::DumpChar);
   add(MakeTag("U8__"), &M3::DumpU8);
   add(MakeTag("U16_"), &M3::DumpU16);

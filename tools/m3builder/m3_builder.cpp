@@ -24,8 +24,7 @@ M3Builder::M3Builder() : body_(sizeof(FileHeader), 0) {
 
 std::uint32_t M3Builder::AddBlock(std::string_view tag, std::uint32_t count, Bytes bytes,
                                   std::uint32_t version) {
-  body_.resize((body_.size() + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment,
-               kPadding);
+  body_.resize((body_.size() + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment, kPadding);
   entries_.push_back(TableEntry{TagNamed(tag), std::uint32_t(body_.size()), count, version});
   body_.insert(body_.end(), bytes.begin(), bytes.end());
   return std::uint32_t(entries_.size() - 1);
