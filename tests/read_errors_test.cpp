@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/messages.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
@@ -78,6 +79,42 @@ TEST(ReadErrors, RunStopsAtTheFailedReadAndKeepsTheReportSoFar) {
   StringSink sink;
   EXPECT_TRUE(quorbel::Convert(input, sink).read);
   EXPECT_EQ(sink.text, whole);
+}
+
+// What the entry makes of a finished run: the status and the closing lines
+// on the error stream, in this order.
+TEST(ReadErrors, EndOfRunGivesTheStatusAndSaysWhatFailed) {
+  M3Builder model;
+  model.AddText("abc");
+  const builder::Bytes file = model.Build();
+  FaultyInput input(file, 4);
+  StringSink sink;
+  const ConversionResult readFailed = quorbel::Convert(input, sink);
+  const std::string readError = "Error: Could not read file 'in put.m3'.\n";
+  const std::string writeError = "Error: Could not write file 'out.html'.\n";
+  const std::string oversized =
+      "Error: Block 'U8__' at offset 0x30 claims 4294967295 elements of 1 byte, 4294967295 "
+      "bytes or more; the report stops there.\n";
+  const OversizedBlock block{Region::kBlock, TableEntry{Tag{0x55385F5F}, 0x30, 0xFFFFFFFF, 0}, 1};
+  struct Case {
+    ConversionResult result;
+    bool closed;
+    int status;
+    std::string err;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{std::nullopt, true, true}, true, 0, ""},
+           {readFailed, true, -3, readError},
+           {{std::nullopt, false, true}, true, -3, writeError},
+           {{std::nullopt, true, true}, false, -3, writeError},
+           {{block, true, true}, true, -3, oversized},
+           {{block, false, false}, true, -3, oversized + readError + writeError},
+       }) {
+    ::testing::internal::CaptureStderr();
+    const int status = EndOfRun(c.result, c.closed, "in put.m3", "out.html");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.err);
+    EXPECT_EQ(status, c.status) << c.err;
+  }
 }
 
 // A file opened on a source of `size` bytes (byte i holds i % 251) that

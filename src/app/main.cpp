@@ -10,19 +10,14 @@
 
 namespace {
 
-constexpr int kStatusUsage = -1;
-constexpr int kStatusOpen = -2;
-constexpr int kStatusIncomplete = -3;
+using quorbel::kStatusOpen;
+using quorbel::kStatusUsage;
 
 void Complain(const std::string& message) { quorbel::app::WriteError(message); }
 
 int CouldNotOpen(const std::string& path) {
   Complain("Error: Could not open file '" + path + "'.\n");
   return kStatusOpen;
-}
-
-std::string ReadError(const std::string& path) {
-  return "Error: Could not read file '" + path + "'.\n";
 }
 
 }  // namespace
@@ -53,7 +48,7 @@ int main(int argc, char** argv) {
   std::FILE* readable = quorbel::RandomAccessFile(inputFile);
   if (readable != inputFile) std::fclose(inputFile);
   if (readable == nullptr) {
-    Complain(ReadError(inputPath));
+    Complain(quorbel::ReadErrorMessage(inputPath));
     return kStatusOpen;
   }
   inputFile = readable;
@@ -71,19 +66,5 @@ int main(int argc, char** argv) {
   std::fclose(inputFile);
   const bool closed = std::fclose(outputFile) == 0;
   warnings.Finish();
-
-  int status = 0;
-  if (result.oversized) {
-    Complain(quorbel::OversizedMessage(*result.oversized));
-    status = kStatusIncomplete;
-  }
-  if (!result.read) {
-    Complain(ReadError(inputPath));
-    status = kStatusIncomplete;
-  }
-  if (!result.written || !closed) {
-    Complain("Error: Could not write file '" + outputPath + "'.\n");
-    status = kStatusIncomplete;
-  }
-  return status;
+  return quorbel::EndOfRun(result, closed, inputPath, outputPath);
 }

@@ -60,6 +60,28 @@ std::string OversizedMessage(const OversizedBlock& block) {
          Bytes(block.elementSize) + bound + "the report stops there.\n";
 }
 
+std::string ReadErrorMessage(const std::string& path) {
+  return "Error: Could not read file '" + path + "'.\n";
+}
+
+int EndOfRun(const ConversionResult& result, bool closed, const std::string& inputPath,
+             const std::string& outputPath) {
+  int status = 0;
+  if (result.oversized) {
+    app::WriteError(OversizedMessage(*result.oversized));
+    status = kStatusIncomplete;
+  }
+  if (!result.read) {
+    app::WriteError(ReadErrorMessage(inputPath));
+    status = kStatusIncomplete;
+  }
+  if (!result.written || !closed) {
+    app::WriteError("Error: Could not write file '" + outputPath + "'.\n");
+    status = kStatusIncomplete;
+  }
+  return status;
+}
+
 void MissingBytesWarnings::BytesMissing(const MissingBytes& missing) {
   if (++count_ <= kShownLines) app::WriteError(MissingBytesMessage(missing));
 }
