@@ -140,7 +140,7 @@ TEST_F(CommandLine, OversizedTableLeavesAnEmptyReport) {
   EXPECT_EQ(run.err,
             "Error: Block 'MD33' at offset 0x14 claims 268435456 elements of 16 bytes, 4 GiB or "
             "more; the report stops there.\n");
-  EXPECT_EQ(ReadFile(out), "");
+  EXPECT_TRUE(reference::SameText(ReadFile(out), ""));
 }
 
 }  // namespace

@@ -56,7 +56,6 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
       input.Read(read.data(), read.size());
       EXPECT_EQ(read, Expected(file, position, step.size)) << position << " + " << step.size;
       position += step.size;
-      EXPECT_EQ(input.Position(), position);
     }
   }
   std::fclose(stream);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "m3/values.h"
+#include "reference_report.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
@@ -84,8 +85,8 @@ TEST(CharText, LongTextWithoutNulIsShownWhole) {
   builder::Bytes bytes(text.begin(), text.end());
   std::string escaped;
   for (char c : text) escaped += c == '<' ? "&lt;" : std::string(1, c);
-  EXPECT_EQ(BlockBody("CHAR", std::uint32_t(text.size()), bytes),
-            "<span>'" + escaped + "'</span></br>");
+  EXPECT_TRUE(reference::SameText(BlockBody("CHAR", std::uint32_t(text.size()), bytes),
+                                  "<span>'" + escaped + "'</span></br>"));
 }
 
 TEST(HeaderSection, ReadsOneRecordAtItsOwnOffset) {

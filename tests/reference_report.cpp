@@ -14,9 +14,8 @@ using F = Form;
 // The record layouts, row by row as their layout tables give them. An array
 // line that shows the element just past its array is a row at that place.
 const std::map<std::string_view, Layout>& Layouts() {
-  static const auto* const layouts = [] {
-    auto* map = new std::map<std::string_view, Layout>;
-    auto& m = *map;
+  static const std::map<std::string_view, Layout> layouts = [] {
+    std::map<std::string_view, Layout> m;
     m["MODL"] = {576,
                  {{0, F::kReference, "MaxFilenameCHAR"},
                   {8, F::kU32, "Version"},
@@ -212,9 +211,9 @@ const std::map<std::string_view, Layout>& Layouts() {
                   {336, F::kF32, "f8"},
                   {340, F::kU32, "d19"},
                   {352, F::kF32, "f9[2]"}}};
-    return map;
+    return m;
   }();
-  return *layouts;
+  return layouts;
 }
 
 // Little-endian values at byte positions of a span; bytes past its end

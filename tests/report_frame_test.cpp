@@ -2,6 +2,7 @@
 // size rule and reads that meet the end of the file.
 #include <gtest/gtest.h>
 
+#include "reference_report.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
@@ -103,7 +104,7 @@ TEST(ReportFrame, BlockPastTheEndOfTheFileReadsAsZeros) {
 TEST(ReportFrame, OversizedTableStopsBeforeAnything) {
   const builder::Bytes file = ByteWriter().TagName("MD33").U32(20).U32(0x10000000).U32(0).U32(0).Take();
   const ReportRun run = Convert(file);
-  EXPECT_EQ(run.text, "");
+  EXPECT_TRUE(reference::SameText(run.text, ""));
   ASSERT_TRUE(run.result.oversized.has_value());
   EXPECT_EQ(run.result.oversized->entry.offset, 20u);
   EXPECT_EQ(run.result.oversized->elementSize, 16u);

@@ -55,8 +55,9 @@ inline std::string Heading(std::uint32_t offset, std::string_view tag, std::uint
 }
 
 // The text between the heading of the table's last entry and the closing
-// tags of its section and of the outer section. Empty, with a test failure
-// marked by the caller's comparison, when the report does not end so.
+// tags of its section and of the outer section. When the report does not
+// end so, "<malformed report>" and the start of the report (not the whole of
+// a report that may be huge), for the caller's comparison to show.
 inline std::string LastSectionBody(const builder::M3Builder& model) {
   const std::string report = Report(model.Build());
   const std::uint32_t last = model.EntryCount() - 1;
@@ -65,7 +66,7 @@ inline std::string LastSectionBody(const builder::M3Builder& model) {
   const std::string_view end = "</div>\n</div>\n";
   if (start == std::string::npos || report.size() < end.size() ||
       report.compare(report.size() - end.size(), end.size(), end) != 0) {
-    return "<malformed report>" + report;
+    return "<malformed report>" + report.substr(0, 4096);
   }
   const std::size_t body = report.find("</h3>\n", start) + 6;
   return report.substr(body, report.size() - end.size() - body);
