@@ -61,18 +61,23 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
   std::fclose(stream);
 }
 
-TEST(FileInput, EmptyFileReadsAsZeros) {
+// The shortest files: each byte that the file holds, its last one
+// included, then zeros.
+TEST(FileInput, ShortestFilesReadToTheirLastByte) {
   const ScratchDir scratch;
-  WriteFile(scratch / "empty.m3", "");
-  std::FILE* stream = std::fopen((scratch / "empty.m3").c_str(), "rb");
-  ASSERT_NE(stream, nullptr);
-  {
-    FileInput input(stream);
-    Bytes read(20, 0x55);
-    input.Read(read.data(), read.size());
-    EXPECT_EQ(read, Bytes(20, 0));
+  for (const Bytes& file : {Bytes{}, Bytes{0xA1}, Bytes{0xA1, 0xB2}}) {
+    WriteFile(scratch / "short.m3", AsText(file));
+    std::FILE* stream = std::fopen((scratch / "short.m3").c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    {
+      FileInput input(stream);
+      EXPECT_EQ(input.Size(), file.size());
+      Bytes read(20, 0x55);
+      input.Read(read.data(), read.size());
+      EXPECT_EQ(read, Expected(file, 0, 20)) << file.size() << " bytes";
+    }
+    std::fclose(stream);
   }
-  std::fclose(stream);
 }
 
 struct TrailingBlock {

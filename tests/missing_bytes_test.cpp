@@ -160,5 +160,23 @@ TEST_F(WarningLines, LineComesAsTheSectionBegins) {
   }
 }
 
+TEST_F(WarningLines, HeaderAndSingleByteLines) {
+  struct Case {
+    builder::Bytes file;
+    std::string warning;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{'M', 'D', '3'},
+            "Warning: The header takes 16 bytes; the file holds 3, the rest is shown as zeros.\n"},
+           {FileWithEntry("U8__", 0xABCDEF, 1),
+            "Warning: Block 'U8__' at offset 0xabcdef claims 1 byte; the file holds 0 from there, "
+            "the rest is shown as zeros.\n"}}) {
+    const ToolRun run = Run(c.file);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.warning);
+    EXPECT_EQ(ReadFile(out), Report(c.file));
+  }
+}
+
 }  // namespace
 }  // namespace quorbel::testing

@@ -1,6 +1,7 @@
 // A read that fails with an error, not at the end of the file, stops the
 // run: the report keeps what was written before that read, nothing of the
-// failed read is shown, and the result says that the input failed.
+// failed read is shown, and the result says that the input failed. A
+// report that cannot be written stops the reads in the same way.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,7 +19,7 @@ namespace {
 using builder::M3Builder;
 
 // The bytes of a file, read through an input whose `failing`-th read
-// (counting from 1) fails.
+// (counting from 1; none for 0) fails.
 class FaultyInput final : public Input {
  public:
   FaultyInput(const builder::Bytes& bytes, int failing) : bytes_(bytes), failing_(failing) {}
@@ -124,6 +125,7 @@ struct BrokenSource {
   std::uint64_t size;
   std::uint64_t brokenAt;
   bool fails;
+  bool seekFails = false;  // a seek to `brokenAt` or past it fails with EIO
   std::uint64_t position = 0;
 
   static ssize_t Read(void* cookie, char* buffer, std::size_t size) {
@@ -140,6 +142,10 @@ struct BrokenSource {
   }
   static int Seek(void* cookie, off64_t* offset, int whence) {
     auto& source = *static_cast<BrokenSource*>(cookie);
+    if (source.seekFails && whence == SEEK_SET && std::uint64_t(*offset) >= source.brokenAt) {
+      errno = EIO;
+      return -1;
+    }
     const std::uint64_t base = whence == SEEK_SET   ? 0
                                : whence == SEEK_CUR ? source.position
                                                     : source.size;
@@ -181,6 +187,49 @@ TEST(ReadErrors, FileInputTellsAnErrorFromTheEndOfTheFile) {
     input.Read(bytes.data(), 10);
     EXPECT_EQ(bytes[1], c.failed ? 0 : 1);
     std::fclose(file);
+  }
+}
+
+TEST(ReadErrors, FileInputTellsAFailedSeekAsAnError) {
+  BrokenSource source{100000, 60000, false, true};
+  std::FILE* file = source.Open();
+  ASSERT_NE(file, nullptr);
+  FileInput input(file);
+  std::vector<char> bytes(10, char(0x55));
+  input.Seek(1000);
+  input.Read(bytes.data(), bytes.size());
+  EXPECT_EQ(bytes[1], char(1001 % 251));
+  EXPECT_FALSE(input.Failed());
+  input.Seek(70000);
+  input.Read(bytes.data(), bytes.size());
+  EXPECT_EQ(bytes, std::vector<char>(10, 0));
+  EXPECT_TRUE(input.Failed());
+  std::fclose(file);
+}
+
+// A report that cannot be written stops the run as a failed read does: no
+// more of a block is read once the sink has refused the report, in each
+// kind of section that reads a block in several requests.
+TEST(ReadErrors, NothingMoreIsReadOnceTheReportCannotBeWritten) {
+  class RefusingSink final : public Sink {
+   public:
+    bool Write(const char*, std::size_t) override { return false; }
+  } sink;
+  // Four requests of 1 MiB, each of whose texts outgrows the writer's buffer.
+  struct Case {
+    std::string_view tag;
+    std::uint32_t elementSize;
+  };
+  for (const Case& c : {Case{"U8__", 1}, Case{"CHAR", 1}, Case{"U16_", 2}, Case{"REGN", 36}}) {
+    const std::uint32_t count = (4u << 20) / c.elementSize;
+    M3Builder model;
+    model.AddBlock(c.tag, count, builder::Bytes(std::size_t(count) * c.elementSize, 'a'));
+    const builder::Bytes file = model.Build();
+    FaultyInput input(file, 0);
+    EXPECT_FALSE(quorbel::Convert(input, sink).written) << c.tag;
+    // The header, the table twice, the header record, then the block's
+    // first request.
+    EXPECT_EQ(input.reads, 5) << c.tag;
   }
 }
 

@@ -2,6 +2,7 @@
 // reference lines, and vector, quad, matrix and bounds texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -127,6 +128,67 @@ TEST(OutputWriter, TextLongerThanTheBufferArrivesWhole) {
   WriteEach(output, std::span<const FileByte>(bytes));
   output.Flush();
   EXPECT_EQ(sink.text, "ab" + longText + "7&lt;&amp;&gt;" + longText);
+}
+
+// The buffer holds kMaxReserve bytes here. A text or a line that ends just
+// short of its end, at it or just past it goes into this buffer or the
+// next, never past the end: no piece that reaches the sink is larger than
+// the buffer.
+TEST(OutputWriter, TextAndLinesAtTheEndOfTheBufferStayInIt) {
+  class PieceSink final : public Sink {
+   public:
+    bool Write(const char* data, std::size_t size) override {
+      largest = std::max(largest, size);
+      text.append(data, size);
+      return true;
+    }
+    std::size_t largest = 0;
+    std::string text;
+  };
+  const std::string piece = "0123456789";
+  for (std::size_t left = 0; left != 2 * piece.size(); ++left) {
+    for (const bool asLine : {false, true}) {
+      PieceSink sink;
+      Output output(sink, Output::kMaxReserve);
+      const std::string start(Output::kMaxReserve - left, 'a');
+      output.Text(start);
+      if (asLine) {
+        WriteLine(output, "0123456789");
+      } else {
+        output.Text(piece);
+      }
+      output.Flush();
+      EXPECT_EQ(sink.text, start + piece) << left << " left, line " << asLine;
+      EXPECT_LE(sink.largest, Output::kMaxReserve) << left << " left, line " << asLine;
+    }
+  }
+}
+
+// Once the sink has refused a piece, the buffered one or a text longer than
+// the buffer, nothing more reaches it and the writer stays failed.
+TEST(OutputWriter, NothingReachesTheSinkAfterItRefusesOnce) {
+  class RefusingFirstSink final : public Sink {
+   public:
+    bool Write(const char* data, std::size_t size) override {
+      if (writes++ == 0) return false;
+      text.append(data, size);
+      return true;
+    }
+    int writes = 0;
+    std::string text;
+  };
+  for (const std::size_t first : {std::size_t(10), 3 * Output::kMaxReserve}) {
+    RefusingFirstSink sink;
+    Output output(sink, Output::kMaxReserve);
+    output.Text(std::string(first, 'a'));
+    output.Flush();
+    EXPECT_TRUE(output.Failed()) << first;
+    output.Text("after");
+    WriteLine(output, std::uint32_t{7});
+    output.Text(std::string(first, 'b'));
+    EXPECT_FALSE(output.Flush()) << first;
+    EXPECT_EQ(sink.text, "") << first;
+  }
 }
 
 }  // namespace
