@@ -11,6 +11,10 @@ cd "$(dirname "$0")/.."
 if [ -z "${QUORBEL_DEPS_HIDDEN:-}" ]; then
   as_root=()
   [ "$(id -u)" = 0 ] || as_root=(--map-root-user)
+  if ! unshare --mount "${as_root[@]}" true 2>/dev/null; then
+    echo "check_fresh_demo: SKIPPED: this machine allows no private mount namespace (unshare)" >&2
+    exit 0
+  fi
   exec unshare --mount "${as_root[@]}" env QUORBEL_DEPS_HIDDEN=1 bash "$0" "$@"
 fi
 
