@@ -68,7 +68,7 @@ export async function ViewerTexts(tab) {
     const report = document.getElementById("report");
     const seen = {};
     const Frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-    for (let top = 0; ; top += report.clientHeight / 2) {
+    for (let top = 0; ; top += report.clientHeight) {
       report.scrollTop = top;
       await Frame();
       for (const section of document.querySelectorAll("[data-section]")) {
