@@ -2,7 +2,7 @@
 // table of contents and the keys.
 import { Context, Find, FindResult, kListedMatches, Match } from "./find";
 import { ReadFile } from "./load";
-import { IndexReport, NotAReport, ReportModel } from "./report_model";
+import { BeginsAsReport, IndexReport, kNotAReport, kReportStart, NotAReport, ReportModel } from "./report_model";
 import { Toc } from "./toc";
 import { ReportView } from "./view";
 
@@ -33,12 +33,18 @@ function Say(text: string): void {
   message.hidden = text === "";
 }
 
-// Opens a chosen or dropped file. Every file is read as a report for now.
+// Opens a chosen or dropped file: what does not begin as a report is refused
+// before the rest of it is read.
 async function OpenFile(file: File): Promise<void> {
   SetState("loading");
   Say("");
   progress.value = 0;
   try {
+    const head = new Uint8Array(await file.slice(0, kReportStart.length).arrayBuffer());
+    if (!BeginsAsReport(head)) {
+      Refuse(`${file.name}: ${kNotAReport}`);
+      return;
+    }
     const bytes = await ReadFile(file, (fraction) => (progress.value = fraction));
     ShowReport(bytes, file.name);
   } catch (error) {

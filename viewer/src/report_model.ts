@@ -34,6 +34,9 @@ export interface Stop {
 
 export class NotAReport extends Error {}
 
+export const kNotAReport = "this file is not a report of Quorbel: it does not begin with the " +
+                           "heading of a reference table.";
+
 export const kRowsPerPiece = 256;
 
 export interface ReportModel {
@@ -49,6 +52,12 @@ export interface ReportModel {
 }
 
 const kSectionOpen = Ascii("<div><a name='a_");
+export const kReportStart = kSectionOpen;
+
+// True when `head`, the first bytes of a file, begin as every report does.
+export function BeginsAsReport(head: Uint8Array): boolean {
+  return BytesAt(head, 0, kReportStart);
+}
 const kRowOpen = Ascii("<div><a name='i_");
 const kSectionClose = Ascii("</div>\n");
 const kSectionEnd = new Finder(kSectionClose);
@@ -143,8 +152,7 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
   const reader = new Reader(bytes, 0);
   const outer = ReadHeading(reader, encoding);
   if (outer === null) {
-    throw new NotAReport("This file is not a report of Quorbel: it does not begin with the " +
-                         "heading of a reference table.");
+    throw new NotAReport(kNotAReport);
   }
   let stop: Stop | null = null;
   const entries: Entry[] = [];
