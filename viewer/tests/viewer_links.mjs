@@ -68,6 +68,15 @@ async function Main() {
     await Expect(faults, tab, root.slice(1), "Back to the row");
     await tab.goForward();
     await Expect(faults, tab, `a_${rootRow.offset}`, "Forward to the block");
+    // Keys: the next section from the table's, then back.
+    await tab.evaluate(() => (document.getElementById("report").scrollTop = 0));
+    await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await tab.keyboard.press("j");
+    await Expect(faults, tab, `a_${rows[0].offset}`, "key j");
+    await tab.keyboard.press("j");
+    await Expect(faults, tab, `a_${rows[1].offset}`, "key j again");
+    await tab.keyboard.press("k");
+    await Expect(faults, tab, `a_${rows[0].offset}`, "key k");
     // The address bar.
     const last = rows[rows.length - 1];
     await tab.goto(`${url}#a_${last.offset}`);
