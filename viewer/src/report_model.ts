@@ -1,9 +1,10 @@
 // The document model: the report's bytes, held once, and an index of its
 // grammar made by one pass: the outer section's heading, the index rows,
 // every block's section and the pieces that each section is shown in.
-import { Ascii, BytesAt, Finder, kAmp, kGt, kLt } from "./bytes";
-import { Encoding, SniffEncoding, TextOfBytes } from "./decode";
+import { Ascii, BytesAt, Finder } from "./bytes";
+import { Encoding, SniffEncoding } from "./decode";
 import { PieceStarts } from "./pieces";
+import { kSectionOpen, ReadHeading, ReadRow, Reader } from "./report_grammar";
 
 // One row of the reference table.
 export interface Entry {
@@ -42,107 +43,20 @@ export const kRowsPerPiece = 256;
 export interface ReportModel {
   readonly bytes: Uint8Array;
   readonly encoding: Encoding;
-  readonly magic: string;
   readonly tableOffset: number;
   readonly entries: Entry[];
   readonly sections: Section[];
-  // Byte offset of each index row, then the end of the last row.
-  readonly rowStarts: Float64Array;
   readonly stop: Stop | null;
 }
 
-const kSectionOpen = Ascii("<div><a name='a_");
 export const kReportStart = kSectionOpen;
 
 // True when `head`, the first bytes of a file, begin as every report does.
 export function BeginsAsReport(head: Uint8Array): boolean {
   return BytesAt(head, 0, kReportStart);
 }
-const kRowOpen = Ascii("<div><a name='i_");
 const kSectionClose = Ascii("</div>\n");
 const kSectionEnd = new Finder(kSectionClose);
-
-const kLiterals = new Map<string, Uint8Array>();
-
-class Reader {
-  at: number;
-  constructor(readonly bytes: Uint8Array, at: number) {
-    this.at = at;
-  }
-  Literal(text: Uint8Array): boolean {
-    if (!BytesAt(this.bytes, this.at, text)) return false;
-    this.at += text.length;
-    return true;
-  }
-  Text(text: string): boolean {
-    let bytes = kLiterals.get(text);
-    if (!bytes) kLiterals.set(text, (bytes = Ascii(text)));
-    return this.Literal(bytes);
-  }
-  // Digits of base 10 or 16 (lowercase), no leading zeros; -1 when absent.
-  Number(base: 10 | 16): number {
-    const from = this.at;
-    let value = 0;
-    for (;;) {
-      const byte = this.bytes[this.at];
-      let digit = -1;
-      if (byte >= 0x30 && byte <= 0x39) digit = byte - 0x30;
-      else if (base === 16 && byte >= 0x61 && byte <= 0x66) digit = byte - 0x61 + 10;
-      if (digit < 0 || this.at - from >= 10) break;
-      value = value * base + digit;
-      this.at++;
-    }
-    const length = this.at - from;
-    if (length === 0 || (length > 1 && this.bytes[from] === 0x30) || value > 0xffffffff) return -1;
-    return value;
-  }
-  // A tag: four file bytes, each written raw or as &amp; &lt; &gt;.
-  Tag(encoding: Encoding): string | null {
-    const from = this.at;
-    for (let i = 0; i < 4; i++) {
-      const byte = this.bytes[this.at];
-      if (this.at >= this.bytes.length || byte === kLt || byte === kGt) return null;
-      if (byte !== kAmp) this.at++;
-      else if (!this.Text("&amp;") && !this.Text("&lt;") && !this.Text("&gt;")) return null;
-    }
-    return TextOfBytes(this.bytes, from, this.at, encoding);
-  }
-}
-
-interface Heading {
-  offset: number;
-  tag: string;
-  count: number;
-}
-
-// `<div><a name='a_X'></a><h3>0xX TAG [C]</h3>\n`
-function ReadHeading(reader: Reader, encoding: Encoding): Heading | null {
-  if (!reader.Literal(kSectionOpen)) return null;
-  const offset = reader.Number(16);
-  if (offset < 0 || !reader.Text("'></a><h3>0x") || reader.Number(16) !== offset) return null;
-  if (!reader.Text(" ")) return null;
-  const tag = reader.Tag(encoding);
-  if (tag === null || !reader.Text(" [")) return null;
-  const count = reader.Number(10);
-  if (count < 0 || !reader.Text("]</h3>\n")) return null;
-  return { offset, tag, count };
-}
-
-// `<div><a name='i_K'></a><b>#K</b> TAG-V [C] <a href='#a_X'> 0xX</a></div>\n`
-function ReadRow(reader: Reader, index: number, encoding: Encoding): Entry | null {
-  if (!reader.Literal(kRowOpen) || reader.Number(10) !== index) return null;
-  if (!reader.Text("'></a><b>#") || reader.Number(10) !== index || !reader.Text("</b> ")) return null;
-  const tag = reader.Tag(encoding);
-  if (tag === null || !reader.Text("-")) return null;
-  const version = reader.Number(10);
-  if (version < 0 || !reader.Text(" [")) return null;
-  const count = reader.Number(10);
-  if (count < 0 || !reader.Text("] <a href='#a_")) return null;
-  const offset = reader.Number(16);
-  if (offset < 0 || !reader.Text("'> 0x") || reader.Number(16) !== offset) return null;
-  if (!reader.Text("</a></div>\n")) return null;
-  return { tag, version, count, offset };
-}
 
 function Hex(value: number): string {
   return value.toString(16);
@@ -172,7 +86,6 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
     rowStarts.push(at);
     entries.push(entry);
   }
-  rowStarts.push(reader.at);
 
   const sections: Section[] = [];
   const rowPieces: number[] = [];
@@ -211,8 +124,7 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
   if (stop === null && !(reader.at + kSectionClose.length === bytes.length && BytesAt(bytes, reader.at, kSectionClose))) {
     stop = { offset: reader.at, reason: "the reference table's section is not closed where the report ends" };
   }
-  return { bytes, encoding, magic: outer.tag, tableOffset: outer.offset, entries, sections,
-           rowStarts: Float64Array.from(rowStarts), stop };
+  return { bytes, encoding, tableOffset: outer.offset, entries, sections, stop };
 }
 
 // The section that holds `offset`, by binary search over section starts.
