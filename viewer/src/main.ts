@@ -1,6 +1,7 @@
 // The page: opening a file, the report's view, links and history, find, the
 // table of contents and the keys.
-import { Context, Find, FindResult, kListedMatches, Match } from "./find";
+import { Match } from "./find";
+import { ListFind } from "./find_list";
 import { ReadFile } from "./load";
 import { BeginsAsReport, IndexReport, kNotAReport, kReportStart, NotAReport, ReportModel } from "./report_model";
 import { Toc } from "./toc";
@@ -144,47 +145,7 @@ function OnLinkClick(event: MouseEvent): void {
 }
 
 function RunFind(): void {
-  if (!shown) return;
-  const query = findInput.value;
-  findResults.dataset.state = "running";
-  if (query === "") {
-    findResults.replaceChildren();
-    findResults.dataset.state = "done";
-    findResults.dataset.count = "0";
-    return;
-  }
-  const result = Find(shown.model, query);
-  ListMatches(shown.model, result);
-  findResults.dataset.count = String(result.total);
-  findResults.dataset.state = "done";
-}
-
-function ListMatches(model: ReportModel, result: FindResult): void {
-  const head = document.createElement("div");
-  head.className = "find-head";
-  head.textContent = result.total === 0 ? "No match" :
-    `${result.total.toLocaleString("en")} match${result.total === 1 ? "" : "es"}` +
-    (result.total > kListedMatches ? `, the first ${kListedMatches} listed` : "");
-  const list = document.createElement("ol");
-  for (const match of result.matches) {
-    const item = document.createElement("li");
-    const section = model.sections[match.section];
-    item.dataset.section = String(section.key);
-    const where = document.createElement("span");
-    where.className = "find-where";
-    where.textContent = section.key < 0 ? "table" : `#${section.key} ${model.entries[section.key].tag}`;
-    const context = Context(model, match);
-    const hit = document.createElement("mark");
-    hit.textContent = context.text;
-    item.append(where, ` ${context.before}`, hit, context.after);
-    item.tabIndex = 0;
-    item.onclick = () => ShowMatch(match);
-    item.onkeydown = (event) => {
-      if (event.key === "Enter") ShowMatch(match);
-    };
-    list.appendChild(item);
-  }
-  findResults.replaceChildren(head, list);
+  if (shown) ListFind(findResults, shown.model, findInput.value, ShowMatch);
 }
 
 function ShowMatch(match: Match): void {
