@@ -109,6 +109,7 @@ export function ShowReport(bytes: Uint8Array, name: string): void {
   findResults.replaceChildren();
   delete findResults.dataset.state;
   view.Show();
+  reportHolder.focus({ preventScroll: true });
   SetState("ready");
   if (location.hash.length > 1) Land(location.hash.slice(1));
 }
@@ -133,7 +134,7 @@ function Land(name: string, sectionIndex?: number): boolean {
 // A jump the reader makes: one history entry, then the place.
 function Navigate(name: string, sectionIndex?: number): void {
   if (location.hash !== `#${name}`) history.pushState(null, "", `#${name}`);
-  Land(name, sectionIndex);
+  if (Land(name, sectionIndex)) reportHolder.focus({ preventScroll: true });
 }
 
 function OnLinkClick(event: MouseEvent): void {
@@ -153,6 +154,7 @@ function ShowMatch(match: Match): void {
   const range = shown.view.ShowBytes(match.offset, match.length);
   if (range && "highlights" in CSS) CSS.highlights.set("find", new Highlight(range));
   root.dataset.landed = shown.model.sections[match.section].name;
+  reportHolder.focus({ preventScroll: true });
 }
 
 function MoveSection(step: number): void {
