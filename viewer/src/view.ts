@@ -25,7 +25,7 @@ export class ReportView {
   private readonly sectionOf: Int32Array;
   private readonly firstPiece: Int32Array;
   private readonly heights: Float64Array;
-  private tops: Float64Array;
+  private readonly tops: Float64Array;
   private topsStale = true;
   private readonly drawn = new Map<number, Drawn>();
   private readonly sectionElements = new Map<number, HTMLElement>();
@@ -106,8 +106,7 @@ export class ReportView {
     const range = RangeOf(drawn.texts, offset, offset + length, this.model);
     const pieceTop = drawn.element.getBoundingClientRect().top;
     const rangeTop = range ? range.getBoundingClientRect().top - pieceTop : 0;
-    const offsetInPiece = Math.max(0, rangeTop - this.scroller.clientHeight / 3);
-    this.Update({ piece, offset: offsetInPiece });
+    this.Update({ piece, offset: rangeTop - this.scroller.clientHeight / 3 });
     return range;
   }
 
