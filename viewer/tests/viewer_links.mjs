@@ -120,6 +120,12 @@ async function Main() {
     await fresh.tab.goto(`${url}#a_${target.offset}`);
     faults.Same(await Load(fresh.tab, big), "ready", "big: state");
     await Expect(faults, fresh.tab, `a_${target.offset}`, "big: hash given before opening");
+    // Only what is near the view is drawn: a small part of the report's text
+    // and of the block list.
+    const drawn = await fresh.tab.evaluate(() => ({
+      text: document.getElementById("report").textContent.length, rows: document.querySelectorAll(".toc-row").length }));
+    faults.Expect(drawn.text < fs.statSync(big).size / 100 && drawn.rows < bigRows.length / 2,
+                  `big: ${drawn.text} characters and ${drawn.rows} block rows drawn`);
     await fresh.tab.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
     await Expect(faults, fresh.tab, `a_${target.offset}`, "big: the target stays in view");
     for (const row of [bigRows.length - 1, 0, Math.floor(bigRows.length / 2)]) {
