@@ -188,6 +188,8 @@ function Start(): void {
   history.scrollRestoration = "manual";
   openInput.addEventListener("change", () => {
     const file = openInput.files?.[0];
+    // Cleared, so that choosing the same file again opens it again.
+    openInput.value = "";
     if (file) void OpenFile(file);
   });
   document.addEventListener("dragover", (event) => {
