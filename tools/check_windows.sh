@@ -146,4 +146,31 @@ expect 0 "modèle-Ωμ-模型.m3" "rapport-Ωμ-模型.html"
 cmp -s "$models/rapport-Ωμ-模型.html" "$scratch/linux/sample.m3.html" ||
   fail "the report of the sample under a wide name differs"
 expect 254 "absent-Ωμ-模型.m3" out.html
+
+# Paths of 260 characters or more, which Windows opens only in their
+# extended-length form (Wine opens them either way, so this shows that the
+# form opens the right files): relative, full with either separator, and
+# as the input named again.
+deep=$(printf 'd%.0s' {1..120})/$(printf 'e%.0s' {1..120})
+mkdir -p "$models/$deep"
+cp "$models/sample.m3" "$models/$deep/sample.m3"
+expect 0 "$deep/sample.m3" "$deep/relative.html"
+# The full Windows path by hand: winepath cuts paths at 260 characters.
+full=Z:${models//\//\\}\\${deep//\//\\}
+[ "${#full}" -ge 260 ] || fail "the long path is only ${#full} characters"
+for report in "$full\\full.html" "${full//\\//}/slashes.html"; do
+  (cd "$models" && wine_run "$exe" "$full\\sample.m3" "$report")
+  cases=$((cases + 1))
+done
+for report in relative full slashes; do
+  cmp -s "$models/$deep/$report.html" "$scratch/linux/sample.m3.html" ||
+    fail "the report of the sample by a long path ($report) differs"
+done
+cp "$models/sample.m3" "$scratch/before.m3"
+status=0
+(cd "$models" && wine_run "$exe" "$deep/sample.m3" "$full\\.\\sample.m3" 2>"$scratch/case.err") || status=$?
+[ "$status" -eq 254 ] && grep -q "is the input file" "$scratch/case.err" ||
+  fail "a long path to the input is not refused: status $status, $(cat "$scratch/case.err")"
+cmp -s "$models/$deep/sample.m3" "$scratch/before.m3" || fail "the input was written over by its long path"
+cases=$((cases + 1))
 echo "check_windows: $cases command-line cases give the Linux build's statuses and messages"

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cwchar>
 
+#include "app/long_path.h"
 #include "app/platform.h"
 
 namespace quorbel::app {
@@ -31,6 +32,26 @@ std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+// The full path of a relative one, as the system makes it.
+std::wstring FullPathName(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
+// A path as Arguments gives it, in the form the system opens whatever its
+// length: a relative path whose full path is long is made full first.
+std::wstring SystemPath(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (!IsRelativePath(wide)) return LongPathForm(wide);
+  const std::wstring full = FullPathName(wide);
+  return full.size() < kMaxPath ? wide : LongPathForm(full);
+}
+
 std::wstring WideMode(const char* mode) { return std::wstring(mode, mode + std::strlen(mode)); }
 
 // What names one file whatever the path to it: its volume and its index
@@ -42,9 +63,9 @@ struct FileIdentity {
 };
 
 bool IdentityOf(const std::string& path, FileIdentity& identity) {
-  const HANDLE file =
-      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   const bool known = GetFileInformationByHandle(file, &information) != 0;
@@ -67,11 +88,11 @@ std::vector<std::string> Arguments(int, char**) {
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(Wide(path).c_str(), WideMode(mode).c_str());
+  return _wfopen(SystemPath(path).c_str(), WideMode(mode).c_str());
 }
 
 bool IsDirectory(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
