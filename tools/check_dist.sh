@@ -83,6 +83,41 @@ done
 # Nothing but DLLs that come with Windows.
 dlls=$(x86_64-w64-mingw32-objdump -p "$scratch/$windows/Quorbel.exe" | sed -n 's/^\tDLL Name: //p' | sort | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll SHELL32.dll msvcrt.dll " ] || fail "$windows/Quorbel.exe needs $dlls"
+
+# The bytes of the resource of TYPE (16 the version, 24 the manifest) in the
+# executable EXE, found through the resource directory that objdump lists.
+resource() {
+  local exe=$1 type=$2 base vma offset rva size
+  base=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^ImageBase[[:space:]]*/0x/p')
+  read -r vma offset < <(x86_64-w64-mingw32-objdump -h "$exe" | awk '$2 == ".rsrc" { print "0x" $4, "0x" $6 }')
+  read -r rva size < <(x86_64-w64-mingw32-objdump -p "$exe" | awk -v type="$(printf 'ID: 0x%06x,' "$type")" '
+    /^[0-9a-f]+   Entry: / { wanted = index($0, type) > 0 }
+    wanted && /Leaf: Addr:/ { gsub(",", ""); print $4, $6; exit }')
+  [ -n "${rva:-}" ] || fail "$exe has no resource of type $type"
+  tail -c +$((offset + rva - (vma - base) + 1)) "$exe" | head -c $((size))
+}
+exe=$scratch/$windows/Quorbel.exe
+# The version resource: its fixed part (signature, structure version, then
+# the file's and the product's version as 16-bit numbers), and its strings.
+IFS=. read -r major minor patch <<<"$version"
+words=$(printf 'feef04bd 00010000 %04x%04x %04x0000 %04x%04x %04x0000' \
+  "$major" "$minor" "$patch" "$major" "$minor" "$patch")
+resource "$exe" 16 | od -An -v -tx4 | tr -s ' \n' '  ' | grep -q "$words" ||
+  fail "$exe: no fixed version $version in its version resource"
+strings=$(resource "$exe" 16 | iconv -c -f UTF-16LE -t UTF-8 | tr -c '[:print:]' '\n' | grep .)
+for key in FileVersion ProductVersion; do
+  [ "$(grep -A1 -x "$key" <<<"$strings" | tail -1)" = "$version" ] ||
+    fail "$exe: its version resource gives no $key $version"
+done
+# The manifest: long paths, the rights of the user, Windows 10 and 11.
+manifest=$(resource "$exe" 24)
+for part in '<ws2:longPathAware>true</ws2:longPathAware>' 'level="asInvoker"' \
+  'supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"'; do
+  grep -qF "$part" <<<"$manifest" || fail "$exe: its manifest lacks $part"
+done
+echo "check_dist: $windows/Quorbel.exe carries version $version and its manifest"
+
 wine_start "$scratch/wine"
-(cd "$scratch" && wine_run "$windows/Quorbel.exe" sample.m3 sample.html)
-check_report "$windows.zip"
+command=$(first_command "$windows")
+(cd "$scratch/$windows" && wine_run cmd /c "$command") || fail "$windows: $command failed"
+check_report "$windows.zip" "$windows"
