@@ -77,9 +77,7 @@ std::wstring ExtendedLengthForm(std::wstring_view path) {
 
 }  // namespace
 
-bool IsRelativePath(std::wstring_view path) {
-  return !IsDrivePath(path) && !IsNetworkPath(path);
-}
+bool IsRelativePath(std::wstring_view path) { return !IsDrivePath(path) && !IsNetworkPath(path); }
 
 std::wstring LongPathForm(std::wstring_view path) {
   if (path.size() < kMaxPath || IsRelativePath(path) || IsDevicePath(path)) {
