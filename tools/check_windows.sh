@@ -140,6 +140,20 @@ done
 cmp -s "$models/sample.m3" "$scratch/before.m3" || fail "the input was written over"
 expect 253 oversized-block.m3 out.html
 
+# Input that cannot be read at any offset, whose temporary copy cannot be
+# made: the line names the folder, and the output is left alone. Wine's
+# own environment names the temporary folder, so it is set in its shell.
+mkfifo "$models/fifo"
+echo keep >"$models/kept.html"
+(timeout 60 bash -c 'cat "$0" >"$1"' "$models/sample.m3" "$models/fifo" 2>/dev/null &)
+status=0
+(cd "$models" && wine_run cmd /c "set TMP=Z:\\missing&& set TEMP=Z:\\missing&& Z:${exe//\//\\} fifo kept.html" \
+  2>"$scratch/case.err") || status=$?
+[ "$status" -eq 254 ] && grep -qF "Error: Could not make a temporary copy of 'fifo' in 'Z:\\missing': " "$scratch/case.err" ||
+  fail "a temporary copy that cannot be made: status $status, $(cat "$scratch/case.err")"
+[ "$(cat "$models/kept.html")" = keep ] || fail "the output was touched when the copy could not be made"
+cases=$((cases + 1))
+
 # Names no ANSI code page holds: they open, and messages show them in UTF-8.
 cp "$models/sample.m3" "$models/modèle-Ωμ-模型.m3"
 expect 0 "modèle-Ωμ-模型.m3" "rapport-Ωμ-模型.html"
