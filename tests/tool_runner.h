@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,15 +121,28 @@ inline ToolRun RunTool(const std::vector<std::string>& arguments,
   return RunProgram(QUORBEL_BINARY, arguments, scratch, fileSizeLimit);
 }
 
+// Whether every user may run the program at `path`: it, and every folder
+// on the way to it, lets others in.
+inline bool EveryoneRuns(const std::filesystem::path& path) {
+  for (std::filesystem::path step = std::filesystem::absolute(path);; step = step.parent_path()) {
+    struct stat status {};
+    if (stat(step.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+    if (step == step.parent_path()) return true;
+  }
+}
+
 // The tool for an unprivileged run. As root, hands `scratch` and all it
-// holds to kUnprivilegedUser, with a copy of the tool there, since the
-// build may lie where that user cannot reach; call it once the files of
-// the test are made.
+// holds to kUnprivilegedUser, with a copy of the tool there if the build
+// lies where that user cannot reach it; call it once the files of the test
+// are made.
 inline std::string UnprivilegedTool(const std::filesystem::path& scratch) {
   if (geteuid() != 0) return QUORBEL_BINARY;
-  const std::filesystem::path tool = scratch / "Quorbel";
-  std::filesystem::copy_file(QUORBEL_BINARY, tool,
-                             std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::path tool = QUORBEL_BINARY;
+  if (!EveryoneRuns(tool)) {
+    tool = scratch / "Quorbel";
+    std::filesystem::copy_file(QUORBEL_BINARY, tool,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
   for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) {
     if (lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
   }
