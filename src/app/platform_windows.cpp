@@ -7,9 +7,12 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <system_error>
 
 #include "app/long_path.h"
 #include "app/platform.h"
@@ -76,6 +79,21 @@ bool IdentityOf(const std::string& path, FileIdentity& identity) {
   return true;
 }
 
+// The system's text for an error code, without its closing period and line end.
+std::string SystemText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string utf8 = length > 0 ? Utf8(text, int(length)) : "Error " + std::to_string(error);
+  LocalFree(text);
+  while (!utf8.empty() &&
+         (utf8.back() == '.' || utf8.back() == '\r' || utf8.back() == '\n' || utf8.back() == ' ')) {
+    utf8.pop_back();
+  }
+  return utf8;
+}
+
 }  // namespace
 
 std::vector<std::string> Arguments(int, char**) {
@@ -101,6 +119,34 @@ bool SameFile(const std::string& a, const std::string& b) {
   FileIdentity second{};
   return IdentityOf(a, first) && IdentityOf(b, second) && first.volume == second.volume &&
          first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+std::optional<std::uint64_t> PlainFileSize(std::FILE* file) {
+  struct _stat64 status;
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return {};
+  return std::uint64_t(status.st_size);
+}
+
+// Opened for deletion on close: the system removes the file when its last
+// handle goes.
+TemporaryFile AnonymousTemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0) return {nullptr, "", SystemText(GetLastError())};
+  if (length > MAX_PATH) return {nullptr, "", SystemText(ERROR_FILENAME_EXCED_RANGE)};
+  // Without the separator that the system puts last.
+  TemporaryFile temporary{nullptr, Utf8(folder, int(length > 3 ? length - 1 : length)), ""};
+  wchar_t path[MAX_PATH];
+  if (GetTempFileNameW(folder, L"qrb", 0, path) == 0) {
+    temporary.cause = SystemText(GetLastError());
+    return temporary;
+  }
+  temporary.file = _wfopen(path, L"w+bTD");
+  if (temporary.file == nullptr) {
+    temporary.cause = std::generic_category().message(errno);
+    DeleteFileW(path);
+  }
+  return temporary;
 }
 
 // A console shows the text through its wide interface, so that any name in a
