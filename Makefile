@@ -24,7 +24,8 @@ export CMAKE_BUILD_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 generator = $(or $(shell sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/$(1)/CMakeCache.txt 2>/dev/null),$(if $(shell command -v ninja),Ninja,Unix Makefiles))
 configure = cmake --preset $(1) -G "$(call generator,$(1))" $(CMAKE_FLAGS) >/dev/null
 build = cmake --build --preset $(1)
-# ctest shows no reason for a skipped test; the browser test gives its own in the log.
+# ctest shows no reason for a skipped test; each gives its own in the log,
+# in one line with "SKIPPED: ".
 skip_reasons = grep -h 'SKIPPED: ' build/$(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
 
 .PHONY: all demo test sample clean bench bench-models verify-floats windows

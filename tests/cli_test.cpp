@@ -1,7 +1,6 @@
 // The command line as a user meets it: arguments, open errors, statuses,
 // and the protections around the two files.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -78,11 +77,13 @@ TEST_F(CommandLine, DirectoryAsInputCannotBeOpened) {
 }
 
 TEST_F(CommandLine, UnreadableInputCannotBeOpened) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   fs::permissions(model, fs::perms::none);
-  const ToolRun run = Run({model, (dir / "out.html").string()});
+  const std::string out = (dir / "out.html").string();
+  const ToolRun run = RunToolUnprivileged({model, out}, dir);
+  if (run.status == kCannotDropPrivileges) GTEST_SKIP() << "root cannot become nobody here";
   EXPECT_EQ(run.status, kOpen);
   EXPECT_EQ(run.err, "Error: Could not open file '" + model + "'.\n");
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(CommandLine, OutputInMissingDirectoryCannotBeOpened) {

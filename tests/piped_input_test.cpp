@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "benchmodel/bench_model.h"
+#include "reference_report.h"
 #include "tool_runner.h"
 
 namespace quorbel::testing {
@@ -27,8 +28,8 @@ class PipedInput : public ::testing::Test {
   }
   // The run of `script` in the scratch directory, with "$1" the tool and the
   // temporary files in tmp/.
-  ToolRun Run(const std::string& script) {
-    return RunShell("export TMPDIR=\"$PWD/tmp\" && " + script, scratch.path());
+  ToolRun Run(const std::string& script, bool unprivileged = false) {
+    return RunShell("export TMPDIR=\"$PWD/tmp\" && " + script, scratch.path(), unprivileged);
   }
   ToolRun RunOnFile(const std::string& name) {
     return RunTool({(scratch / name).string(), (scratch / "file.html").string()}, scratch.path());
@@ -82,26 +83,70 @@ TEST_F(PipedInput, WriterThatFailsPartWayGivesTheReportOfWhatArrived) {
   EXPECT_TRUE(ReadFile(scratch / "out.html") == ReadFile(scratch / "file.html"));
 }
 
+// The line for a temporary copy of `path` that could not be made in `folder`.
+std::string TemporaryCopyError(const std::string& path, const std::string& folder,
+                               const std::string& cause) {
+  return "Error: Could not make a temporary copy of '" + path + "' in '" + folder + "': " + cause +
+         ".\n";
+}
+
 TEST_F(PipedInput, CopyThatCannotBeMadeLeavesTheOutputAlone) {
+  const std::string here = scratch.path().string();
+  WriteFile(scratch / "file", "");
+  fs::create_directory(scratch / "readonly");
+  fs::permissions(scratch / "readonly",
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
   struct Case {
     std::string script;
-    std::string path;
+    std::string message;
   };
   for (const Case& c : std::vector<Case>{
-           {"cat model.m3 | TMPDIR=\"$PWD/missing\" \"$1\" /dev/stdin out.html", "/dev/stdin"},
-           // Room for 1 MiB of the copy only, as on a full temporary disk.
+           {"cat model.m3 | TMPDIR=\"$PWD/missing\" \"$1\" /dev/stdin out.html",
+            TemporaryCopyError("/dev/stdin", here + "/missing", "No such file or directory")},
+           {"cat model.m3 | TMPDIR=\"$PWD/file\" \"$1\" /dev/stdin out.html",
+            TemporaryCopyError("/dev/stdin", here + "/file", "Not a directory")},
+           {"cat model.m3 | TMPDIR=\"$PWD/readonly\" \"$1\" /dev/stdin out.html",
+            TemporaryCopyError("/dev/stdin", here + "/readonly", "Permission denied")},
+           // Room for 1 MiB of the copy only.
            {"cat model.m3 | (ulimit -f 1024 && trap '' XFSZ && exec \"$1\" /dev/stdin out.html)",
-            "/dev/stdin"},
-           // Reads at its start fail: nothing is mapped at address 0.
-           {"\"$1\" /proc/self/mem out.html", "/proc/self/mem"},
+            TemporaryCopyError("/dev/stdin", here + "/tmp", "File too large")},
+           // A file whose size reads as 0 is copied too.
+           {"TMPDIR=\"$PWD/missing\" \"$1\" /proc/version out.html",
+            TemporaryCopyError("/proc/version", here + "/missing", "No such file or directory")},
+           // The input is at fault: reads at its start fail, as nothing is
+           // mapped at address 0.
+           {"\"$1\" /proc/self/mem out.html", "Error: Could not read file '/proc/self/mem'.\n"},
        }) {
     WriteFile(scratch / "out.html", "keep");
-    const ToolRun run = Run(c.script);
+    const ToolRun run = Run(c.script, true);
+    if (run.status == kCannotDropPrivileges) GTEST_SKIP() << "root cannot become nobody here";
     EXPECT_EQ(run.status, kOpen) << c.script;
-    EXPECT_EQ(run.err, "Error: Could not read file '" + c.path + "'.\n") << c.script;
+    EXPECT_EQ(run.err, c.message) << c.script;
     EXPECT_EQ(ReadFile(scratch / "out.html"), "keep") << c.script;
     EXPECT_TRUE(fs::is_empty(scratch / "tmp")) << c.script;
   }
+}
+
+TEST_F(PipedInput, FullTemporaryFolderIsNamed) {
+  // A folder of 64 KiB for the copy, mounted over tmp/ for this run alone.
+  const std::string mount = "unshare -m bash -c 'mount -t tmpfs -o size=64k tmpfs tmp && ";
+  if (Run(mount + "true'").status != 0) GTEST_SKIP() << "no private mount namespace (needs root)";
+  WriteFile(scratch / "out.html", "keep");
+  const ToolRun run = Run(mount + "cat model.m3 | \"$0\" /dev/stdin out.html' \"$1\"");
+  EXPECT_EQ(run.status, kOpen);
+  EXPECT_EQ(run.err, TemporaryCopyError("/dev/stdin", scratch.path().string() + "/tmp",
+                                        "No space left on device"));
+  EXPECT_EQ(ReadFile(scratch / "out.html"), "keep");
+}
+
+TEST_F(PipedInput, EmptyFileNeedsNoTemporaryCopy) {
+  WriteFile(scratch / "empty.m3", "");
+  const ToolRun run = Run("TMPDIR=\"$PWD/missing\" \"$1\" empty.m3 out.html");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "Warning: The header takes 16 bytes; the file holds 0, the rest is shown as zeros.\n");
+  EXPECT_TRUE(reference::SameText(ReadFile(scratch / "out.html"), reference::Report({})));
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +52,12 @@ class ScratchDir {
 // stopped by SIGXFSZ (without a core file) and its status is -1.
 inline constexpr std::uint64_t kToolFileSizeLimit = std::uint64_t(256) << 20;
 
+// Root reads and writes every file whatever its permissions, so a test of
+// permissions that runs as root runs the tool as nobody instead.
+inline constexpr uid_t kUnprivilegedUser = 65534;
+// The status of a run whose child could not become that user.
+inline constexpr int kCannotDropPrivileges = 125;
+
 struct ToolRun {
   int status;  // the exit status as the shell sees it (0 to 255), or -1
   std::string out;
@@ -69,10 +77,12 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // Runs `program` with `arguments`, its output streams going to files in
-// `scratch`. The files it writes are held to `fileSizeLimit` bytes.
+// `scratch`. The files it writes are held to `fileSizeLimit` bytes. An
+// `unprivileged` run made by root runs as kUnprivilegedUser.
 inline ToolRun RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::filesystem::path& scratch,
-                          std::uint64_t fileSizeLimit = kToolFileSizeLimit) {
+                          std::uint64_t fileSizeLimit = kToolFileSizeLimit,
+                          bool unprivileged = false) {
   const std::filesystem::path outPath = scratch / "tool.stdout";
   const std::filesystem::path errPath = scratch / "tool.stderr";
   std::vector<char*> argv;
@@ -90,6 +100,11 @@ inline ToolRun RunProgram(const std::string& program, const std::vector<std::str
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(kUnprivilegedUser) != 0 ||
+         setuid(kUnprivilegedUser) != 0)) {
+      _exit(kCannotDropPrivileges);
+    }
     execv(program.c_str(), argv.data());
     _exit(127);
   }
@@ -106,10 +121,48 @@ inline ToolRun RunTool(const std::vector<std::string>& arguments,
   return RunProgram(QUORBEL_BINARY, arguments, scratch, fileSizeLimit);
 }
 
-// Runs `script` with bash in `scratch`, where "$1" is the tool.
-inline ToolRun RunShell(const std::string& script, const std::filesystem::path& scratch) {
-  return RunProgram("/bin/bash", {"-c", "cd \"$2\" && " + script, "bash", QUORBEL_BINARY, scratch},
-                    scratch);
+// Whether every user may run the program at `path`: it, and every folder
+// on the way to it, lets others in.
+inline bool EveryoneRuns(const std::filesystem::path& path) {
+  for (std::filesystem::path step = std::filesystem::absolute(path);; step = step.parent_path()) {
+    struct stat status {};
+    if (stat(step.c_str(), &status) != 0 || (status.st_mode & S_IXOTH) == 0) return false;
+    if (step == step.parent_path()) return true;
+  }
+}
+
+// The tool for an unprivileged run. As root, hands `scratch` and all it
+// holds to kUnprivilegedUser, with a copy of the tool there if the build
+// lies where that user cannot reach it; call it once the files of the test
+// are made.
+inline std::string UnprivilegedTool(const std::filesystem::path& scratch) {
+  if (geteuid() != 0) return QUORBEL_BINARY;
+  std::filesystem::path tool = QUORBEL_BINARY;
+  if (!EveryoneRuns(tool)) {
+    tool = scratch / "Quorbel";
+    std::filesystem::copy_file(QUORBEL_BINARY, tool,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch)) {
+    if (lchown(entry.path().c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
+  }
+  if (chown(scratch.c_str(), kUnprivilegedUser, kUnprivilegedUser) != 0) std::abort();
+  return tool.string();
+}
+
+// The run of the tool by a user that file permissions bind.
+inline ToolRun RunToolUnprivileged(const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& scratch) {
+  return RunProgram(UnprivilegedTool(scratch), arguments, scratch, kToolFileSizeLimit, true);
+}
+
+// Runs `script` with bash in `scratch`, where "$1" is the tool; an
+// `unprivileged` run is made as RunToolUnprivileged makes it.
+inline ToolRun RunShell(const std::string& script, const std::filesystem::path& scratch,
+                        bool unprivileged = false) {
+  const std::string tool = unprivileged ? UnprivilegedTool(scratch) : QUORBEL_BINARY;
+  return RunProgram("/bin/bash", {"-c", "cd \"$2\" && " + script, "bash", tool, scratch.string()},
+                    scratch, kToolFileSizeLimit, unprivileged);
 }
 
 }  // namespace quorbel::testing

@@ -140,10 +140,51 @@ done
 cmp -s "$models/sample.m3" "$scratch/before.m3" || fail "the input was written over"
 expect 253 oversized-block.m3 out.html
 
+# Input that cannot be read at any offset, whose temporary copy cannot be
+# made: the line names the folder, and the output is left alone. Wine's
+# own environment names the temporary folder, so it is set in its shell.
+mkfifo "$models/fifo"
+echo keep >"$models/kept.html"
+(timeout 60 bash -c 'cat "$0" >"$1"' "$models/sample.m3" "$models/fifo" 2>/dev/null &)
+status=0
+(cd "$models" && wine_run cmd /c "set TMP=Z:\\missing&& set TEMP=Z:\\missing&& Z:${exe//\//\\} fifo kept.html" \
+  2>"$scratch/case.err") || status=$?
+[ "$status" -eq 254 ] && grep -qF "Error: Could not make a temporary copy of 'fifo' in 'Z:\\missing': " "$scratch/case.err" ||
+  fail "a temporary copy that cannot be made: status $status, $(cat "$scratch/case.err")"
+[ "$(cat "$models/kept.html")" = keep ] || fail "the output was touched when the copy could not be made"
+cases=$((cases + 1))
+
 # Names no ANSI code page holds: they open, and messages show them in UTF-8.
 cp "$models/sample.m3" "$models/modèle-Ωμ-模型.m3"
 expect 0 "modèle-Ωμ-模型.m3" "rapport-Ωμ-模型.html"
 cmp -s "$models/rapport-Ωμ-模型.html" "$scratch/linux/sample.m3.html" ||
   fail "the report of the sample under a wide name differs"
 expect 254 "absent-Ωμ-模型.m3" out.html
+
+# Paths of 260 characters or more, which Windows opens only in their
+# extended-length form (Wine opens them either way, so this shows that the
+# form opens the right files): relative, full with either separator, and
+# as the input named again.
+deep=$(printf 'd%.0s' {1..120})/$(printf 'e%.0s' {1..120})
+mkdir -p "$models/$deep"
+cp "$models/sample.m3" "$models/$deep/sample.m3"
+expect 0 "$deep/sample.m3" "$deep/relative.html"
+# The full Windows path by hand: winepath cuts paths at 260 characters.
+full=Z:${models//\//\\}\\${deep//\//\\}
+[ "${#full}" -ge 260 ] || fail "the long path is only ${#full} characters"
+for report in "$full\\full.html" "${full//\\//}/slashes.html"; do
+  (cd "$models" && wine_run "$exe" "$full\\sample.m3" "$report")
+  cases=$((cases + 1))
+done
+for report in relative full slashes; do
+  cmp -s "$models/$deep/$report.html" "$scratch/linux/sample.m3.html" ||
+    fail "the report of the sample by a long path ($report) differs"
+done
+cp "$models/sample.m3" "$scratch/before.m3"
+status=0
+(cd "$models" && wine_run "$exe" "$deep/sample.m3" "$full\\.\\sample.m3" 2>"$scratch/case.err") || status=$?
+[ "$status" -eq 254 ] && grep -q "is the input file" "$scratch/case.err" ||
+  fail "a long path to the input is not refused: status $status, $(cat "$scratch/case.err")"
+cmp -s "$models/$deep/sample.m3" "$scratch/before.m3" || fail "the input was written over by its long path"
+cases=$((cases + 1))
 echo "check_windows: $cases command-line cases give the Linux build's statuses and messages"

@@ -45,13 +45,15 @@ int main(int argc, char** argv) {
     return kStatusOpen;
   }
   // A pipe or the like is copied in full before the output is touched.
-  std::FILE* readable = quorbel::RandomAccessFile(inputFile);
-  if (readable != inputFile) std::fclose(inputFile);
-  if (readable == nullptr) {
-    Complain(quorbel::ReadErrorMessage(inputPath));
+  const quorbel::RandomAccess readable = quorbel::RandomAccessFile(inputFile);
+  if (readable.file != inputFile) std::fclose(inputFile);
+  if (readable.file == nullptr) {
+    Complain(readable.cause.empty() ? quorbel::ReadErrorMessage(inputPath)
+                                    : quorbel::TemporaryCopyMessage(
+                                          inputPath, readable.temporaryFolder, readable.cause));
     return kStatusOpen;
   }
-  inputFile = readable;
+  inputFile = readable.file;
   std::FILE* outputFile = OpenFile(outputPath, "wb");
   if (outputFile == nullptr) {
     std::fclose(inputFile);

@@ -64,6 +64,12 @@ std::string ReadErrorMessage(const std::string& path) {
   return "Error: Could not read file '" + path + "'.\n";
 }
 
+std::string TemporaryCopyMessage(const std::string& path, const std::string& folder,
+                                 const std::string& cause) {
+  return "Error: Could not make a temporary copy of '" + path + "' in '" + folder + "': " + cause +
+         ".\n";
+}
+
 int EndOfRun(const ConversionResult& result, bool closed, const std::string& inputPath,
              const std::string& outputPath) {
   int status = 0;

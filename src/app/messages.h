@@ -20,6 +20,11 @@ inline constexpr int kStatusIncomplete = -3;
 // "Error: Could not read file 'PATH'.", and a line feed.
 std::string ReadErrorMessage(const std::string& path);
 
+// "Error: Could not make a temporary copy of 'PATH' in 'FOLDER': CAUSE.",
+// and a line feed.
+std::string TemporaryCopyMessage(const std::string& path, const std::string& folder,
+                                 const std::string& cause);
+
 // One line, ending in a line feed.
 std::string OversizedMessage(const OversizedBlock& block);
 

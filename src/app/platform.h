@@ -1,9 +1,11 @@
 // What the entry needs from the operating system: its arguments, files opened
-// by name, and the error stream. Paths are UTF-8 on Windows, where the
+// by name, plain and temporary files, and the error stream. Paths are UTF-8 on Windows, where the
 // arguments arrive as UTF-16, and bytes as given elsewhere.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,19 @@ bool IsDirectory(const std::string& path);
 
 // Whether both paths name one existing file (through links or other spellings).
 bool SameFile(const std::string& a, const std::string& b);
+
+// The size of a plain file as the system gives it (0 for some that hold
+// bytes, as under /proc); nothing for anything else.
+std::optional<std::uint64_t> PlainFileSize(std::FILE* file);
+
+// A new file for reading and writing in the temporary folder, which no path
+// names and which goes when it is closed, however the process ends.
+struct TemporaryFile {
+  std::FILE* file = nullptr;  // nullptr if none could be made
+  std::string folder;         // as a user names it
+  std::string cause;          // the system's reason, when no file could be made
+};
+TemporaryFile AnonymousTemporaryFile();
 
 // Writes the text to the standard error stream as it stands.
 void WriteError(const std::string& text);

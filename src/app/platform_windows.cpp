@@ -7,10 +7,14 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <system_error>
 
+#include "app/long_path.h"
 #include "app/platform.h"
 
 namespace quorbel::app {
@@ -31,6 +35,26 @@ std::wstring Wide(const std::string& utf8) {
   return wide;
 }
 
+// The full path of a relative one, as the system makes it.
+std::wstring FullPathName(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return path;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return path;
+  full.resize(length);
+  return full;
+}
+
+// A path as Arguments gives it, in the form the system opens whatever its
+// length: a relative path whose full path is long is made full first.
+std::wstring SystemPath(const std::string& path) {
+  const std::wstring wide = Wide(path);
+  if (!IsRelativePath(wide)) return LongPathForm(wide);
+  const std::wstring full = FullPathName(wide);
+  return full.size() < kMaxPath ? wide : LongPathForm(full);
+}
+
 std::wstring WideMode(const char* mode) { return std::wstring(mode, mode + std::strlen(mode)); }
 
 // What names one file whatever the path to it: its volume and its index
@@ -42,9 +66,9 @@ struct FileIdentity {
 };
 
 bool IdentityOf(const std::string& path, FileIdentity& identity) {
-  const HANDLE file =
-      CreateFileW(Wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileW(SystemPath(path).c_str(), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION information;
   const bool known = GetFileInformationByHandle(file, &information) != 0;
@@ -53,6 +77,21 @@ bool IdentityOf(const std::string& path, FileIdentity& identity) {
   identity = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
               information.nFileIndexLow};
   return true;
+}
+
+// The system's text for an error code, without its closing period and line end.
+std::string SystemText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string utf8 = length > 0 ? Utf8(text, int(length)) : "Error " + std::to_string(error);
+  LocalFree(text);
+  while (!utf8.empty() &&
+         (utf8.back() == '.' || utf8.back() == '\r' || utf8.back() == '\n' || utf8.back() == ' ')) {
+    utf8.pop_back();
+  }
+  return utf8;
 }
 
 }  // namespace
@@ -67,11 +106,11 @@ std::vector<std::string> Arguments(int, char**) {
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(Wide(path).c_str(), WideMode(mode).c_str());
+  return _wfopen(SystemPath(path).c_str(), WideMode(mode).c_str());
 }
 
 bool IsDirectory(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -80,6 +119,34 @@ bool SameFile(const std::string& a, const std::string& b) {
   FileIdentity second{};
   return IdentityOf(a, first) && IdentityOf(b, second) && first.volume == second.volume &&
          first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+std::optional<std::uint64_t> PlainFileSize(std::FILE* file) {
+  struct _stat64 status;
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return {};
+  return std::uint64_t(status.st_size);
+}
+
+// Opened for deletion on close: the system removes the file when its last
+// handle goes.
+TemporaryFile AnonymousTemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0) return {nullptr, "", SystemText(GetLastError())};
+  if (length > MAX_PATH) return {nullptr, "", SystemText(ERROR_FILENAME_EXCED_RANGE)};
+  // Without the separator that the system puts last.
+  TemporaryFile temporary{nullptr, Utf8(folder, int(length > 3 ? length - 1 : length)), ""};
+  wchar_t path[MAX_PATH];
+  if (GetTempFileNameW(folder, L"qrb", 0, path) == 0) {
+    temporary.cause = SystemText(GetLastError());
+    return temporary;
+  }
+  temporary.file = _wfopen(path, L"w+bTD");
+  if (temporary.file == nullptr) {
+    temporary.cause = std::generic_category().message(errno);
+    DeleteFileW(path);
+  }
+  return temporary;
 }
 
 // A console shows the text through its wide interface, so that any name in a

@@ -1,18 +1,14 @@
 #include "app/random_access_file.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-
-#include <cstdlib>
-#include <string>
-#endif
+#include "app/platform.h"
 
 namespace quorbel {
 
@@ -20,71 +16,50 @@ namespace {
 
 constexpr std::size_t kCopyChunkBytes = std::size_t(1) << 20;
 
-#ifdef _WIN32
+std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-bool IsPlainFileWithSize(std::FILE* file) {
-  struct _stat64 status;
-  return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG &&
-         status.st_size > 0;
-}
+// The error of a write that came back short: the system's, where it gave one.
+int WriteError() { return errno != 0 ? errno : EIO; }
 
-// A new file in the temporary folder, opened for deletion on close: the
-// system removes it when its last handle goes, however the process ends.
-std::FILE* AnonymousTemporaryFile() {
-  wchar_t folder[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH) return nullptr;
-  wchar_t path[MAX_PATH];
-  if (GetTempFileNameW(folder, L"qrb", 0, path) == 0) return nullptr;
-  std::FILE* file = _wfopen(path, L"w+bTD");
-  if (file == nullptr) DeleteFileW(path);
-  return file;
-}
-
-#else
-
-bool IsPlainFileWithSize(std::FILE* file) {
-  struct stat status;
-  return fstat(fileno(file), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
-}
-
-// A new file in TMPDIR, or else /tmp, whose name is removed at once: the
-// file goes when it is closed, however the process ends.
-std::FILE* AnonymousTemporaryFile() {
-  const char* folder = std::getenv("TMPDIR");
-  std::string path = folder != nullptr && *folder != '\0' ? folder : "/tmp";
-  path += "/quorbel-XXXXXX";
-  const int descriptor = mkstemp(path.data());
-  if (descriptor < 0) return nullptr;
-  unlink(path.c_str());
-  std::FILE* file = fdopen(descriptor, "w+b");
-  if (file == nullptr) close(descriptor);
-  return file;
-}
-
-#endif
-
-// Copies `from` to its end into `to`, one chunk at a time, and rewinds `to`.
-bool CopyToEnd(std::FILE* from, std::FILE* to) {
+// Copies `from` to its end into `to`, after the bytes `first` already read
+// from it, one chunk at a time, and rewinds `to`. Returns the error of the
+// first write to `to` that failed, or 0; `from` tells its own error.
+int CopyToEnd(std::string_view first, std::FILE* from, std::FILE* to) {
+  if (std::fwrite(first.data(), 1, first.size(), to) != first.size()) return WriteError();
   const std::unique_ptr<char[]> chunk(new char[kCopyChunkBytes]);
   std::size_t got = 0;
   do {
     got = std::fread(chunk.get(), 1, kCopyChunkBytes, from);
-    if (std::fwrite(chunk.get(), 1, got, to) != got) return false;
+    if (std::fwrite(chunk.get(), 1, got, to) != got) return WriteError();
   } while (got == kCopyChunkBytes);
-  return !std::ferror(from) && std::fflush(to) == 0 && std::fseek(to, 0, SEEK_SET) == 0;
+  if (std::ferror(from)) return 0;
+  if (std::fflush(to) != 0 || std::fseek(to, 0, SEEK_SET) != 0) return WriteError();
+  return 0;
+}
+
+RandomAccess Copy(std::FILE* file, std::string_view first) {
+  const app::TemporaryFile copy = app::AnonymousTemporaryFile();
+  if (copy.file == nullptr) return {nullptr, copy.folder, copy.cause};
+  const int error = CopyToEnd(first, file, copy.file);
+  if (error == 0 && !std::ferror(file)) return {copy.file, "", ""};
+  std::fclose(copy.file);
+  if (error == 0) return {};
+  return {nullptr, copy.folder, ErrnoText(error)};
 }
 
 }  // namespace
 
-std::FILE* RandomAccessFile(std::FILE* file) {
-  if (IsPlainFileWithSize(file)) return file;
-  std::FILE* copy = AnonymousTemporaryFile();
-  if (copy != nullptr && !CopyToEnd(file, copy)) {
-    std::fclose(copy);
-    copy = nullptr;
-  }
-  return copy;
+RandomAccess RandomAccessFile(std::FILE* file) {
+  const std::optional<std::uint64_t> size = app::PlainFileSize(file);
+  if (!size) return Copy(file, "");
+  if (*size > 0) return {file, "", ""};
+  // A size of 0 is the truth for an empty file, and no more than a guess
+  // for some others (under /proc): one byte tells them apart.
+  char byte = 0;
+  if (std::fread(&byte, 1, 1, file) == 1) return Copy(file, std::string_view(&byte, 1));
+  if (std::ferror(file)) return {};
+  std::rewind(file);
+  return {file, "", ""};
 }
 
 }  // namespace quorbel

@@ -4,15 +4,25 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace quorbel {
 
-// Returns `file` itself when it is a plain file of nonzero size. Otherwise
-// copies every byte that can be read from `file` into an anonymous
-// temporary file, which goes when it is closed or when the process ends,
-// and returns that copy, positioned at its start; the caller closes both.
-// Returns nullptr when the copy cannot be made: a read error, or no room
-// for a temporary file.
-std::FILE* RandomAccessFile(std::FILE* file);
+// The input as it can be read at any offset, or why it cannot be.
+struct RandomAccess {
+  std::FILE* file = nullptr;
+  // When `file` is null because the temporary copy failed, not the input:
+  // the folder of the copy and the system's reason, which is never empty.
+  std::string temporaryFolder;
+  std::string cause;
+};
+
+// Returns `file` itself when it is a plain file: one of nonzero size, or one
+// that holds nothing. Otherwise copies every byte that can be read from
+// `file` into an anonymous temporary file, which goes when it is closed or
+// when the process ends, and returns that copy, positioned at its start;
+// the caller closes both. Returns no file when `file` cannot be read, or
+// when the copy cannot be made or written.
+RandomAccess RandomAccessFile(std::FILE* file);
 
 }  // namespace quorbel
