@@ -8,6 +8,7 @@
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
+#   make wasm     the page's converter, build/viewer/quorbel.wasm (clang 14, WASI)
 # WERROR=1 turns warnings into errors. PRESET=debug builds and tests with
 # assertions live; PRESET=asan does so under the sanitizers (make test-asan).
 # Targets that need more than a compiler and CMake check for it first
@@ -38,6 +39,8 @@ demo: all
 
 test:
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
+	@# The WebAssembly build where its toolchain is installed; its test says why it skipped elsewhere.
+	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
 	$(call configure,$(PRESET))
 	$(call build,$(PRESET))
 	ctest --preset $(PRESET); status=$$?; $(call skip_reasons,$(PRESET)); exit $$status
@@ -83,6 +86,12 @@ windows:
 	@tools/install-deps windows
 	$(call configure,windows)
 	$(call build,windows)
+
+.PHONY: wasm
+wasm:
+	@tools/install-deps wasm
+	$(call configure,wasm)
+	$(call build,wasm)
 
 # make screenshot: check the sample's report in headless Chromium and keep
 # pictures of it for the README.
