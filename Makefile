@@ -73,6 +73,13 @@ bench: bench-build
 
 bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
 
+# make bench-wasm: the page's converter under Node.js beside the tool, on the
+# mixed 64 MiB model; a row marked ! had a report that differs from the tool's.
+.PHONY: bench-wasm
+bench-wasm: bench-build wasm $(BENCH_DIR)/mixed-64.m3
+	node bench/wasm_bench.mjs $(BENCH_BUILD)/Quorbel build/viewer/quorbel.wasm $(BENCH_DIR)/scratch 7 \
+	  $(BENCH_DIR)/mixed-64.m3
+
 $(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)
 	$< $(word 1,$(subst -, ,$*)) $(word 2,$(subst -, ,$*)) 1 $@
