@@ -8,6 +8,7 @@
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
+#   make viewer   the report viewer page, build/viewer/index.html (Node.js, npm)
 #   make wasm     the page's converter, build/viewer/quorbel.wasm (clang 14, WASI)
 # WERROR=1 turns warnings into errors. PRESET=debug builds and tests with
 # assertions live; PRESET=asan does so under the sanitizers (make test-asan).
@@ -38,6 +39,7 @@ demo: all
 	@echo "Report of examples/sample.m3 written to $(DEMO_REPORT)"
 
 test:
+	$(if $(shell command -v npm),@$(MAKE) --no-print-directory viewer)
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
 	@# The WebAssembly build where its toolchain is installed; its test says why it skipped elsewhere.
 	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
@@ -110,6 +112,17 @@ screenshot:
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
 
+# The viewer: npm ci when viewer/node_modules is missing or older than the
+# lock file, then type-check and bundle into one page.
+VIEWER_PAGE := build/viewer/index.html
+.PHONY: viewer
+viewer: viewer/node_modules/.package-lock.json
+	node viewer/build.mjs build/viewer
+
+viewer/node_modules/.package-lock.json: viewer/package-lock.json
+	cd viewer && npm ci --no-audit --no-fund
+	@touch $@
+
 # Installing and packaging use the Release build of the tool, build/release.
 #   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default
 #                 /usr/local), below DESTDIR if that is set
@@ -137,13 +150,13 @@ package: all
 	@tools/install-deps packaging
 	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DIST_DIR)
 
-dist:
+dist: viewer
 	@tools/install-deps windows packaging
 	$(call configure,static)
 	$(call build,static)
 	$(call configure,windows)
 	$(call build,windows)
-	tools/make-dist build/static/Quorbel build/windows/Quorbel.exe $(DIST_DIR)
+	tools/make-dist build/static/Quorbel build/windows/Quorbel.exe $(VIEWER_PAGE) $(DIST_DIR)
 
 # Hostile input:
 #   make test-asan      build and run every test under ASan and UBSan

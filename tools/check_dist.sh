@@ -46,7 +46,7 @@ check_report() {
 }
 
 linux=quorbel-$version-linux-x86_64
-unpack "build/dist/$linux.tar.gz" "$linux" Quorbel Quorbel.1 README.md
+unpack "build/dist/$linux.tar.gz" "$linux" Quorbel Quorbel.1 README.md viewer/index.html
 readelf --program-headers "$scratch/$linux/Quorbel" | grep -q INTERP &&
   fail "$linux/Quorbel is linked dynamically"
 (cd "$scratch" && "$linux/Quorbel" sample.m3 sample.html)
@@ -56,7 +56,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -l "$scratch/$linux/Quorb
 [ ! -s "$scratch/err" ] || fail "warnings rendering $linux/Quorbel.1: $(cat "$scratch/err")"
 
 windows=quorbel-$version-windows-x86_64
-unpack "build/dist/$windows.zip" "$windows" Quorbel.exe Quorbel.txt README.md
+unpack "build/dist/$windows.zip" "$windows" Quorbel.exe Quorbel.txt README.md viewer/index.html
 for heading in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
   grep -qx "$heading"$'\r' "$scratch/$windows/Quorbel.txt" ||
     fail "$windows/Quorbel.txt has no $heading section (in lines ending CR LF)"

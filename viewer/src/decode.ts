@@ -1,0 +1,87 @@
+// Bytes to text, as Chromium shows a report opened from file://. A report
+// declares no charset, so Chromium guesses from its first 256 KiB: bytes that
+// form UTF-8 (at least one sequence of two or more bytes, none broken) are
+// read as UTF-8, anything else as windows-1252. Its HTML parser then drops
+// U+0000 from text and turns CR LF and lone CR into LF; text made by script
+// keeps them, so the viewer applies both itself.
+
+export type Encoding = "utf-8" | "windows-1252";
+
+const kSniffedBytes = 256 * 1024;
+
+export function SniffEncoding(bytes: Uint8Array): Encoding {
+  const end = Math.min(bytes.length, kSniffedBytes);
+  let multibyte = false;
+  for (let i = 0; i < end; i++) {
+    const lead = bytes[i];
+    if (lead < 0x80) continue;
+    let length = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef) length = 3;
+    else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
+    else return "windows-1252";
+    for (let k = 1; k < length; k++) {
+      if (i + k >= end) return end < bytes.length ? "utf-8" : "windows-1252";
+      const byte = bytes[i + k];
+      let low = 0x80;
+      let high = 0xbf;
+      if (k === 1 && lead === 0xe0) low = 0xa0;
+      if (k === 1 && lead === 0xed) high = 0x9f;
+      if (k === 1 && lead === 0xf0) low = 0x90;
+      if (k === 1 && lead === 0xf4) high = 0x8f;
+      if (byte < low || byte > high) return "windows-1252";
+    }
+    multibyte = true;
+    i += length - 1;
+  }
+  return multibyte ? "utf-8" : "windows-1252";
+}
+
+const decoders = new Map<Encoding, TextDecoder>();
+
+function Decoder(encoding: Encoding): TextDecoder {
+  let decoder = decoders.get(encoding);
+  if (!decoder) {
+    decoder = new TextDecoder(encoding);
+    decoders.set(encoding, decoder);
+  }
+  return decoder;
+}
+
+// Bytes [from, to) decoded, markup and all.
+export function RawText(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
+  return Decoder(encoding).decode(bytes.subarray(from, to));
+}
+
+// What the parser makes of raw text bytes [from, to) (no markup in them).
+export function TextOfBytes(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
+  return ParsedText(RawText(bytes, from, to, encoding));
+}
+
+// Decoded text without markup as the parser leaves it.
+export function ParsedText(text: string): string {
+  if (!/[\0\r&]/.test(text)) return text;
+  return text.replace(/\0/g, "").replace(/\r\n?/g, "\n")
+    .replace(/&(amp|lt|gt);/g, (_, name: string) => (name === "amp" ? "&" : name === "lt" ? "<" : ">"));
+}
+
+// Bytes of `text` as the report would hold them in this encoding; null when
+// the encoding cannot spell it.
+export function EncodedText(text: string, encoding: Encoding): Uint8Array | null {
+  if (encoding === "utf-8") return new TextEncoder().encode(text);
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; i++) {
+    const code = text.charCodeAt(i);
+    const byte = kWindows1252.get(code) ?? (code < 0x80 || (code >= 0xa0 && code <= 0xff) ? code : -1);
+    if (byte < 0) return null;
+    bytes[i] = byte;
+  }
+  return bytes;
+}
+
+// windows-1252 bytes 0x80-0x9f that stand for characters outside Latin-1.
+const kWindows1252 = new Map<number, number>();
+{
+  const decoded = new TextDecoder("windows-1252").decode(Uint8Array.from({ length: 32 }, (_, i) => 0x80 + i));
+  for (let i = 0; i < 32; i++) kWindows1252.set(decoded.charCodeAt(i), 0x80 + i);
+}

@@ -1,0 +1,228 @@
+// The page: opening a file, the report's view, links and history, find, the
+// table of contents and the keys.
+import { Context, Find, FindResult, kListedMatches, Match } from "./find";
+import { ReadFile } from "./load";
+import { IndexReport, NotAReport, ReportModel } from "./report_model";
+import { Toc } from "./toc";
+import { ReportView } from "./view";
+
+const root = document.documentElement;
+const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+const openInput = $<HTMLInputElement>("open");
+const findInput = $<HTMLInputElement>("find");
+const findResults = $("find-results");
+const message = $("message");
+const progress = $<HTMLProgressElement>("progress");
+const summary = $("summary");
+const reportHolder = $("report");
+
+interface Shown {
+  model: ReportModel;
+  view: ReportView;
+  names: Map<string, number>;
+}
+let shown: Shown | null = null;
+
+function SetState(state: "empty" | "loading" | "ready" | "refused"): void {
+  root.dataset.state = state;
+}
+
+function Say(text: string): void {
+  message.textContent = text;
+  message.hidden = text === "";
+}
+
+// Opens a chosen or dropped file. Every file is read as a report for now.
+async function OpenFile(file: File): Promise<void> {
+  SetState("loading");
+  Say("");
+  progress.value = 0;
+  try {
+    const bytes = await ReadFile(file, (fraction) => (progress.value = fraction));
+    ShowReport(bytes, file.name);
+  } catch (error) {
+    Refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
+  }
+}
+
+function Refuse(text: string): void {
+  shown = null;
+  reportHolder.replaceChildren();
+  $("toc").replaceChildren();
+  summary.textContent = "";
+  Say(text);
+  SetState("refused");
+}
+
+// Shows a report held in `bytes`, named `name`.
+export function ShowReport(bytes: Uint8Array, name: string): void {
+  let model: ReportModel;
+  try {
+    model = IndexReport(bytes);
+  } catch (error) {
+    if (!(error instanceof NotAReport)) throw error;
+    Refuse(`${name}: ${error.message}`);
+    return;
+  }
+  const names = new Map<string, number>();
+  model.sections.forEach((section, index) => {
+    if (!names.has(section.name)) names.set(section.name, index);
+  });
+  const view = new ReportView(reportHolder, model);
+  shown = { model, view, names };
+  view.onStrange = (offset) => {
+    if (!model.stop) Say(`${name}: stopped making sense at byte ${offset}: markup that is not the report's.`);
+  };
+  Say(model.stop ? `${name}: stopped making sense at byte ${model.stop.offset}: ${model.stop.reason}. ` +
+                   "Shown is what came before." : "");
+  summary.textContent = `${name}: ${model.entries.length.toLocaleString("en")} entries, ` +
+    `${bytes.length.toLocaleString("en")} bytes, ${model.encoding}`;
+  document.title = `${name} - Quorbel report viewer`;
+  const toc = new Toc($("toc"), model, (entry) => {
+    const index = entry + 1;
+    if (index < model.sections.length) Navigate(model.sections[index].name, index);
+  });
+  $<HTMLSelectElement>("toc-order").onchange = (event) =>
+    toc.Sort((event.target as HTMLSelectElement).value === "size" ? "size" : "table");
+  findResults.replaceChildren();
+  delete findResults.dataset.state;
+  view.Show();
+  SetState("ready");
+  if (location.hash.length > 1) Land(location.hash.slice(1));
+}
+
+// Shows the place a name stands for; section index when known. Returns
+// false when the report has no such place.
+function Land(name: string, sectionIndex?: number): boolean {
+  if (!shown) return false;
+  let target: HTMLElement | null = null;
+  const row = /^i_([0-9]+)$/.exec(name);
+  if (row && Number(row[1]) < shown.model.entries.length) {
+    target = shown.view.ShowRow(Number(row[1]));
+  } else {
+    const index = sectionIndex ?? shown.names.get(name);
+    if (index !== undefined) target = shown.view.ShowSection(index, name);
+  }
+  if (!target) return false;
+  root.dataset.landed = name;
+  return true;
+}
+
+// A jump the reader makes: one history entry, then the place.
+function Navigate(name: string, sectionIndex?: number): void {
+  if (location.hash !== `#${name}`) history.pushState(null, "", `#${name}`);
+  Land(name, sectionIndex);
+}
+
+function OnLinkClick(event: MouseEvent): void {
+  const link = (event.target as Element).closest("a[href]");
+  if (!link) return;
+  event.preventDefault();
+  const href = link.getAttribute("href") ?? "";
+  if (href.startsWith("#")) Navigate(href.slice(1));
+}
+
+function RunFind(): void {
+  if (!shown) return;
+  const query = findInput.value;
+  findResults.dataset.state = "running";
+  if (query === "") {
+    findResults.replaceChildren();
+    findResults.dataset.state = "done";
+    findResults.dataset.count = "0";
+    return;
+  }
+  const result = Find(shown.model, query);
+  ListMatches(shown.model, result);
+  findResults.dataset.count = String(result.total);
+  findResults.dataset.state = "done";
+}
+
+function ListMatches(model: ReportModel, result: FindResult): void {
+  const head = document.createElement("div");
+  head.className = "find-head";
+  head.textContent = result.total === 0 ? "No match" :
+    `${result.total.toLocaleString("en")} match${result.total === 1 ? "" : "es"}` +
+    (result.total > kListedMatches ? `, the first ${kListedMatches} listed` : "");
+  const list = document.createElement("ol");
+  for (const match of result.matches) {
+    const item = document.createElement("li");
+    const section = model.sections[match.section];
+    const where = document.createElement("span");
+    where.className = "find-where";
+    where.textContent = section.key < 0 ? "table" : `#${section.key} ${model.entries[section.key].tag}`;
+    const context = Context(model, match);
+    const hit = document.createElement("mark");
+    hit.textContent = context.text;
+    item.append(where, ` ${context.before}`, hit, context.after);
+    item.tabIndex = 0;
+    item.onclick = () => ShowMatch(match);
+    item.onkeydown = (event) => {
+      if (event.key === "Enter") ShowMatch(match);
+    };
+    list.appendChild(item);
+  }
+  findResults.replaceChildren(head, list);
+}
+
+function ShowMatch(match: Match): void {
+  if (!shown) return;
+  const range = shown.view.ShowBytes(match.offset, match.length);
+  if (range && "highlights" in CSS) CSS.highlights.set("find", new Highlight(range));
+  root.dataset.landed = shown.model.sections[match.section].name;
+}
+
+function MoveSection(step: number): void {
+  if (!shown) return;
+  const index = Math.max(0, Math.min(shown.model.sections.length - 1, shown.view.CurrentSection() + step));
+  Navigate(shown.model.sections[index].name, index);
+}
+
+function OnKey(event: KeyboardEvent): void {
+  if ((event.ctrlKey || event.metaKey) && event.key === "f") {
+    event.preventDefault();
+    findInput.focus();
+    findInput.select();
+    return;
+  }
+  const target = event.target as HTMLElement;
+  if (target.localName === "input" || event.ctrlKey || event.metaKey || event.altKey) {
+    if (event.key === "Escape") target.blur();
+    return;
+  }
+  if (event.key === "/") {
+    event.preventDefault();
+    findInput.focus();
+    findInput.select();
+  } else if (event.key === "j" || event.key === "n") MoveSection(1);
+  else if (event.key === "k" || event.key === "p") MoveSection(-1);
+}
+
+function Start(): void {
+  SetState("empty");
+  history.scrollRestoration = "manual";
+  openInput.addEventListener("change", () => {
+    const file = openInput.files?.[0];
+    if (file) void OpenFile(file);
+  });
+  document.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    root.classList.add("dragging");
+  });
+  document.addEventListener("dragleave", () => root.classList.remove("dragging"));
+  document.addEventListener("drop", (event) => {
+    event.preventDefault();
+    root.classList.remove("dragging");
+    const file = event.dataTransfer?.files[0];
+    if (file) void OpenFile(file);
+  });
+  reportHolder.addEventListener("click", OnLinkClick);
+  window.addEventListener("popstate", () => Land(location.hash.slice(1)));
+  window.addEventListener("hashchange", () => Land(location.hash.slice(1)));
+  findInput.addEventListener("keydown", (event) => {
+    if (event.key === "Enter") RunFind();
+  });
+  document.addEventListener("keydown", OnKey);
+}
+
+Start();

@@ -1,0 +1,63 @@
+// The viewer shows each section's text exactly as Chromium gives it for the
+// report opened whole as a plain page: on the sample's report, and on
+// reports holding raw bytes (NUL, CR, CR LF, bytes that are not UTF-8, or
+// bytes that are) whose decoding the viewer must choose as Chromium does.
+import fs from "node:fs";
+import path from "node:path";
+import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
+
+const kWhat = "the viewer's text was NOT checked against Chromium's";
+
+// A report of a U8__ block holding `bytes` (each byte raw, then ", ") and a
+// CHAR block holding `text` (raw bytes), written by hand in the report's
+// markup.
+function ByteReport({ bytes, text }) {
+  const u8 = [];
+  for (const byte of bytes) u8.push(byte, 0x2c, 0x20);
+  return Buffer.concat([
+    Buffer.from("<div><a name='a_14'></a><h3>0x14 MD33 [2]</h3>\n" +
+                `<div><a name='i_0'></a><b>#0</b> U8__-0 [${bytes.length}] <a href='#a_40'> 0x40</a></div>\n` +
+                `<div><a name='i_1'></a><b>#1</b> CHAR-0 [${text.length}] <a href='#a_80'> 0x80</a></div>\n` +
+                `<div><a name='a_40'></a><h3>0x40 U8__ [${bytes.length}]</h3>\n<span>{`),
+    Buffer.from(u8),
+    Buffer.from(`}</span></br></div>\n<div><a name='a_80'></a><h3>0x80 CHAR [${text.length}]</h3>\n<span>'`),
+    Buffer.from(text),
+    Buffer.from("'</span></br></div>\n</div>\n"),
+  ]);
+}
+
+const kByteCases = {
+  // NUL, lone CR, CR LF, and bytes that make no UTF-8: read as windows-1252.
+  "raw-bytes": { bytes: [0x41, 0x00, 0x42, 0x0d, 0x43, 0x0d, 0x0a, 0x44, 0xff, 0xfe, 0x80, 0x81, 0x9f],
+                 text: [0x61, 0xc3, 0xa9, 0xc3, 0x0d, 0x0a, 0x62] },
+  // Text in well-formed UTF-8: read as UTF-8, NUL and CR still dropped and folded.
+  "utf-8": { bytes: [0x41, 0x00, 0x0d, 0x0d, 0x0a, 0x42],
+             text: [0xc3, 0xa9, 0xe2, 0x82, 0xac, 0x0d, 0x0a, 0x0d, 0xf0, 0x9f, 0x99, 0x82, 0x26, 0x61, 0x6d, 0x70, 0x3b] },
+};
+
+async function Main() {
+  const options = Arguments(kWhat);
+  const work = Scratch();
+  const reports = {};
+  reports.sample = path.join(work, "sample.html");
+  Run(options.quorbel, [options.sample, reports.sample]);
+  for (const [name, data] of Object.entries(kByteCases)) {
+    reports[name] = path.join(work, `${name}.html`);
+    fs.writeFileSync(reports[name], ByteReport(data));
+  }
+  const faults = new Faults();
+  await WithBrowser(kWhat, async (browser) => {
+    const { tab, seen } = await OpenViewer(browser, options.page);
+    for (const [name, report] of Object.entries(reports)) {
+      const expected = await PlainTexts(browser, report);
+      faults.Same(await Load(tab, report), "ready", `${name}: state`);
+      const shown = await ViewerTexts(tab);
+      faults.Same(Object.keys(shown), Object.keys(expected), `${name}: sections shown`);
+      for (const key of Object.keys(expected)) faults.Same(shown[key], expected[key], `${name}: text of section ${key}`);
+    }
+    faults.Same(seen.errors, [], "errors on the page");
+  });
+  faults.Finish("viewer_exact");
+}
+
+Main().catch(Fail);

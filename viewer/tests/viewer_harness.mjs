@@ -1,0 +1,141 @@
+// What the viewer's browser tests share: arguments, a scratch directory that
+// goes away however the test ends, the tools they run, the viewer page and
+// the plain page of a report, and the collected faults.
+//   node TEST.mjs --page build/viewer/index.html --quorbel BIN [--bench-tool BIN]
+//                 [--hostile-tool BIN] [--sample FILE.m3]
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import { LaunchChromium, Skip } from "./chromium.mjs";
+
+export function Arguments(what) {
+  const options = {};
+  const argv = process.argv.slice(2);
+  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
+  if (!options.page || !fs.existsSync(options.page)) {
+    Skip(what, `no viewer page at ${options.page} (make viewer builds it; it needs npm)`);
+  }
+  return options;
+}
+
+// A scratch directory removed at exit, whether the test passes, fails or throws.
+export function Scratch() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-viewer-"));
+  const Remove = () => fs.rmSync(dir, { recursive: true, force: true });
+  process.on("exit", Remove);
+  for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => process.exit(1));
+  return dir;
+}
+
+// Runs a tool; its files are bounded by the scratch directory's test.
+export function Run(tool, args) {
+  const result = spawnSync(tool, args, { encoding: "utf8", timeout: 60_000 });
+  if (result.status !== 0) throw new Error(`${tool} ${args.join(" ")} failed: ${result.stderr || result.error}`);
+}
+
+// The viewer page, with everything it does recorded: requests, dialogs,
+// console errors and uncaught exceptions.
+export async function OpenViewer(browser, page, { width = 1280, height = 800 } = {}) {
+  const tab = await browser.newPage({ viewport: { width, height } });
+  const seen = { requests: [], dialogs: [], errors: [] };
+  tab.on("request", (request) => seen.requests.push(request.url()));
+  tab.on("dialog", (dialog) => {
+    seen.dialogs.push(dialog.message());
+    void dialog.dismiss();
+  });
+  tab.on("console", (message) => {
+    if (message.type() === "error") seen.errors.push(message.text());
+  });
+  tab.on("pageerror", (error) => seen.errors.push(error.message));
+  await tab.goto(pathToFileURL(path.resolve(page)).href);
+  return { tab, seen };
+}
+
+// Opens `file` through the file chooser; resolves with the state it reached.
+export async function Load(tab, file) {
+  await tab.setInputFiles("#open", file);
+  await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state),
+                            null, { timeout: 60_000 });
+  return tab.evaluate(() => document.documentElement.dataset.state);
+}
+
+// The text of every section as the viewer draws it, scrolled from top to
+// bottom: { key: text } with key -1 for the outer section.
+export async function ViewerTexts(tab) {
+  const pieces = await tab.evaluate(async () => {
+    const report = document.getElementById("report");
+    const seen = {};
+    const Frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    for (let top = 0; ; top += report.clientHeight / 2) {
+      report.scrollTop = top;
+      await Frame();
+      for (const section of document.querySelectorAll("[data-section]")) {
+        for (const piece of section.querySelectorAll(":scope > [data-piece]")) {
+          seen[`${section.dataset.section}/${piece.dataset.piece}`] = piece.textContent;
+        }
+      }
+      if (report.scrollTop + report.clientHeight >= report.scrollHeight - 1) break;
+    }
+    return seen;
+  });
+  const texts = {};
+  const keys = Object.keys(pieces).map((key) => key.split("/").map(Number)).sort((a, b) => a[0] - b[0] || a[1] - b[1]);
+  for (const [section, piece] of keys) texts[section] = (texts[section] ?? "") + pieces[`${section}/${piece}`];
+  return texts;
+}
+
+// The text of every section of the report opened whole as a plain page: the
+// outer section up to its first block's section, then each block's section.
+export async function PlainTexts(browser, report) {
+  const tab = await browser.newPage();
+  await tab.goto(pathToFileURL(report).href);
+  const texts = await tab.evaluate(() => {
+    const outer = document.body.firstElementChild;
+    const sections = [...outer.children].filter((child) => child.localName === "div" &&
+                                                          child.firstElementChild?.nextElementSibling?.localName === "h3");
+    let head = "";
+    for (const node of outer.childNodes) {
+      if (node === sections[0]) break;
+      head += node.textContent;
+    }
+    const result = { "-1": head };
+    sections.forEach((section, key) => (result[key] = section.textContent));
+    return result;
+  });
+  await tab.close();
+  return texts;
+}
+
+export class Faults {
+  list = [];
+  Expect(ok, what) {
+    if (!ok) this.list.push(what);
+  }
+  Same(actual, expected, what) {
+    const a = JSON.stringify(actual);
+    const e = JSON.stringify(expected);
+    this.Expect(a === e, `${what}: got ${a.slice(0, 400)}, expected ${e.slice(0, 400)}`);
+  }
+  Finish(name) {
+    for (const fault of this.list) console.log(`FAULT: ${fault}`);
+    console.log(`${name}: ${this.list.length === 0 ? "passed" : `FAILED (${this.list.length})`}`);
+    process.exit(this.list.length === 0 ? 0 : 1);
+  }
+}
+
+// Runs `body(browser)` with a started Chromium, closing it at the end.
+export async function WithBrowser(what, body) {
+  const browser = await LaunchChromium(what);
+  try {
+    await body(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+export function Fail(error) {
+  console.error(`FAILED: ${error.stack || error}`);
+  process.exit(1);
+}
