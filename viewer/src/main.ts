@@ -1,6 +1,7 @@
 // The page: opening a file, the report's view, links and history, find, the
 // table of contents and the keys.
 import { Context, Find, FindResult, kListedMatches, Match } from "./find";
+import { ClearConversion, IsModel, OpenModel } from "./convert/open_model";
 import { ReadFile } from "./load";
 import { IndexReport, NotAReport, ReportModel } from "./report_model";
 import { Toc } from "./toc";
@@ -32,12 +33,15 @@ function Say(text: string): void {
   message.hidden = text === "";
 }
 
-// Opens a chosen or dropped file. Every file is read as a report for now.
+// Opens a chosen or dropped file: a model is converted first, anything else
+// is read as a report.
 async function OpenFile(file: File): Promise<void> {
   SetState("loading");
   Say("");
+  ClearConversion();
   progress.value = 0;
   try {
+    if (await IsModel(file)) return await OpenModel(file, progress, ShowReport);
     const bytes = await ReadFile(file, (fraction) => (progress.value = fraction));
     ShowReport(bytes, file.name);
   } catch (error) {

@@ -1,0 +1,15 @@
+// The viewer's way in for models: the model is converted, with the progress
+// bar, then its report is shown as an opened report is, with the
+// conversion's lines and the save link above it.
+import { ConvertModel } from "./converter";
+import { ClearConversion, ShowConversion } from "./panel";
+
+export { IsModel } from "./kind";
+export { ClearConversion };
+
+export async function OpenModel(file: File, progress: HTMLProgressElement,
+                                show: (report: Uint8Array, name: string) => void): Promise<void> {
+  const conversion = await ConvertModel(file, (fraction) => (progress.value = fraction));
+  show(conversion.report, file.name);
+  ShowConversion(file.name, conversion);
+}
