@@ -41,7 +41,7 @@ demo: all
 test:
 	$(if $(shell command -v npm),@$(MAKE) --no-print-directory viewer)
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
-	@# The WebAssembly build where its toolchain is installed; its test says why it skipped elsewhere.
+	@# The converter where its toolchain is installed; its test says why it skipped elsewhere.
 	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
 	$(call configure,$(PRESET))
 	$(call build,$(PRESET))
@@ -116,7 +116,10 @@ screenshot:
 # lock file, then type-check and bundle into one page.
 VIEWER_PAGE := build/viewer/index.html
 .PHONY: viewer
+# The page embeds the converter, built first where its toolchain is installed;
+# a page built without it says so when given a model.
 viewer: viewer/node_modules/.package-lock.json
+	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
 	node viewer/build.mjs build/viewer
 
 viewer/node_modules/.package-lock.json: viewer/package-lock.json
@@ -150,7 +153,7 @@ package: all
 	@tools/install-deps packaging
 	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DIST_DIR)
 
-dist: viewer
+dist: wasm viewer
 	@tools/install-deps windows packaging
 	$(call configure,static)
 	$(call build,static)

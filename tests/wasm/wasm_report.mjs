@@ -12,6 +12,7 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { MakeTestModels } from "./test_models.mjs";
 
 const kSkipped = 77;
 // No report of these models comes near this; a broken build that writes
@@ -35,47 +36,6 @@ function Skip(reason) {
   console.log(line);
   console.error(line);
   process.exit(kSkipped);
-}
-
-// The header's table offset and count, and the table's entries.
-const kTableOffset = 4;
-const kTableCount = 8;
-const kEntrySize = 16;
-const TagValue = (name) => [...name].reduce((value, c) => value * 256 + c.charCodeAt(0), 0);
-
-function EntryAt(model, index) {
-  return model.readUInt32LE(kTableOffset) + index * kEntrySize;
-}
-
-function FindEntry(model, tag) {
-  for (let index = 0; index < model.readUInt32LE(kTableCount); ++index) {
-    if (model.readUInt32LE(EntryAt(model, index)) === TagValue(tag)) return index;
-  }
-  throw new Error(`no ${tag} entry in the model`);
-}
-
-// The models, each with what the tool's messages must show for the model
-// to test what its name says.
-function Models(sample, mixed) {
-  const sampleBytes = fs.readFileSync(sample);
-  const mixedBytes = fs.readFileSync(mixed);
-  const pastTheEnd = Buffer.from(mixedBytes);
-  for (let index = 1; index <= 14; ++index) {
-    pastTheEnd.writeUInt32LE(pastTheEnd.length - 8, EntryAt(pastTheEnd, index) + 4);
-  }
-  const oversizedBlock = Buffer.from(sampleBytes);
-  oversizedBlock.writeUInt32LE(0xffffffff, EntryAt(oversizedBlock, FindEntry(oversizedBlock, "U8__")) + 8);
-  const oversizedTable = Buffer.from(sampleBytes);
-  oversizedTable.writeUInt32LE(0x10000000, kTableCount);
-  return [
-    { name: "the sample", bytes: sampleBytes, messages: /^$/ },
-    { name: "a mixed model of every tag", bytes: mixedBytes, messages: /^$/ },
-    { name: "blocks past the end", bytes: pastTheEnd, messages: /(Warning: .*\n){10}Warning: \d+ more blocks run past the end of the file\.\n$/ },
-    { name: "a cut copy", bytes: sampleBytes.subarray(0, sampleBytes.length >> 1), messages: /^Warning: The reference table at offset .*\n$/ },
-    { name: "a cut header", bytes: sampleBytes.subarray(0, 10), messages: /^Warning: The header takes 16 bytes; the file holds 10, / },
-    { name: "an oversized block", bytes: oversizedBlock, messages: /^Error: Block 'U8__' .* the report stops there\.\n$/ },
-    { name: "an oversized table", bytes: oversizedTable, messages: /the report is empty\.\n$/ },
-  ];
 }
 
 // The native tool's report, messages and exit status.
@@ -124,14 +84,11 @@ async function Main() {
   const scratch = fs.mkdtempSync(path.join(options.work, "wasm-"));
   let failures = 0;
   try {
-    const mixed = path.join(scratch, "mixed.m3");
-    const made = spawnSync(options["bench-tool"], ["mixed", "2", "7", mixed], { encoding: "utf8" });
-    if (made.status !== 0) throw new Error(`make_bench_model: ${made.stderr}`);
     const modules = [
       ["page module", fs.readFileSync(options.wasm)],
       ["small-stack module", fs.readFileSync(options["small-stack-wasm"])],
     ];
-    for (const model of Models(options.sample, mixed)) {
+    for (const model of MakeTestModels(options.sample, options["bench-tool"], scratch)) {
       const modelPath = path.join(scratch, "model.m3");
       fs.writeFileSync(modelPath, model.bytes);
       const native = RunNative(options.quorbel, modelPath, path.join(scratch, "native.html"));
