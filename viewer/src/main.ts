@@ -20,6 +20,7 @@ const reportHolder = $("report");
 interface Shown {
   model: ReportModel;
   view: ReportView;
+  toc: Toc;
   names: Map<string, number>;
 }
 let shown: Shown | null = null;
@@ -49,8 +50,16 @@ async function OpenFile(file: File): Promise<void> {
   }
 }
 
-function Refuse(text: string): void {
+// Lets go of the report shown, if any.
+function Close(): void {
+  shown?.view.Dispose();
+  shown?.toc.Dispose();
   shown = null;
+  if ("highlights" in CSS) CSS.highlights.delete("find");
+}
+
+function Refuse(text: string): void {
+  Close();
   reportHolder.replaceChildren();
   $("toc").replaceChildren();
   summary.textContent = "";
@@ -72,8 +81,8 @@ export function ShowReport(bytes: Uint8Array, name: string): void {
   model.sections.forEach((section, index) => {
     if (!names.has(section.name)) names.set(section.name, index);
   });
+  Close();
   const view = new ReportView(reportHolder, model);
-  shown = { model, view, names };
   view.onStrange = (offset) => {
     if (!model.stop) Say(`${name}: stopped making sense at byte ${offset}: markup that is not the report's.`);
   };
@@ -86,6 +95,7 @@ export function ShowReport(bytes: Uint8Array, name: string): void {
     const index = entry + 1;
     if (index < model.sections.length) Navigate(model.sections[index].name, index);
   });
+  shown = { model, view, toc, names };
   $<HTMLSelectElement>("toc-order").onchange = (event) =>
     toc.Sort((event.target as HTMLSelectElement).value === "size" ? "size" : "table");
   findResults.replaceChildren();
@@ -152,6 +162,7 @@ function ListMatches(model: ReportModel, result: FindResult): void {
   for (const match of result.matches) {
     const item = document.createElement("li");
     const section = model.sections[match.section];
+    item.dataset.section = String(section.key);
     const where = document.createElement("span");
     where.className = "find-where";
     where.textContent = section.key < 0 ? "table" : `#${section.key} ${model.entries[section.key].tag}`;

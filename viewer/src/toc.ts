@@ -29,6 +29,7 @@ export class Toc {
   private order: number[];
   private readonly list: HTMLElement;
   private scheduled = false;
+  private readonly resize = new ResizeObserver(() => this.Schedule());
 
   constructor(private readonly holder: HTMLElement, private readonly model: ReportModel,
               private readonly onChoose: (entry: number) => void) {
@@ -44,8 +45,12 @@ export class Toc {
       const row = (event.target as HTMLElement).closest<HTMLElement>("[data-entry]");
       if (row) this.onChoose(Number(row.dataset.entry));
     });
-    new ResizeObserver(() => this.Schedule()).observe(holder);
+    this.resize.observe(holder);
     this.Draw();
+  }
+
+  Dispose(): void {
+    this.resize.disconnect();
   }
 
   Sort(order: TocOrder): void {

@@ -37,6 +37,8 @@ export class ReportView {
   private lineHeight = 20;
   private pxPerSpanByte = 0.2;
   private pxPerRecordByte = 0.5;
+  private readonly stop = new AbortController();
+  private readonly resize = new ResizeObserver(() => this.OnResize());
   onStrange: (offset: number) => void = () => {};
 
   constructor(private readonly scroller: HTMLElement, private readonly model: ReportModel) {
@@ -59,8 +61,14 @@ export class ReportView {
     scroller.appendChild(this.canvas);
     this.Calibrate();
     for (let i = 0; i < count; i++) this.heights[i] = this.Estimate(i);
-    scroller.addEventListener("scroll", () => this.OnScroll(), { passive: true });
-    new ResizeObserver(() => this.OnResize()).observe(scroller);
+    scroller.addEventListener("scroll", () => this.OnScroll(), { passive: true, signal: this.stop.signal });
+    this.resize.observe(scroller);
+  }
+
+  // Stops following the scroller, for the next report to take it over.
+  Dispose(): void {
+    this.stop.abort();
+    this.resize.disconnect();
   }
 
   get pieceCount(): number {

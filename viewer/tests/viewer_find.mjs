@@ -1,0 +1,75 @@
+// The viewer's find lists the matches that the report's text holds, section
+// by section (a tag, an offset, a label, a field line across its markup), and
+// opens a match deep inside a line of megabytes, highlighted in view.
+import fs from "node:fs";
+import path from "node:path";
+import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
+
+const kWhat = "the viewer's find was NOT checked in a browser";
+
+function Occurrences(text, query) {
+  let count = 0;
+  for (let at = text.indexOf(query); at >= 0; at = text.indexOf(query, at + 1)) count++;
+  return count;
+}
+
+// Runs a find; resolves with its total and the sections of the listed matches.
+async function Search(tab, query) {
+  await tab.fill("#find", query);
+  await tab.press("#find", "Enter");
+  await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
+  return tab.evaluate(() => {
+    const results = document.getElementById("find-results");
+    return { total: Number(results.dataset.count),
+             sections: [...results.querySelectorAll("li")].map((item) => Number(item.dataset.section)) };
+  });
+}
+
+async function Main() {
+  const options = Arguments(kWhat);
+  const work = Scratch();
+  const sample = path.join(work, "sample.html");
+  Run(options.quorbel, [options.sample, sample]);
+  const bigModel = path.join(work, "vec3.m3");
+  const big = path.join(work, "vec3.html");
+  Run(options["bench-tool"], ["vec3", "16", "1", bigModel]);
+  Run(options.quorbel, [bigModel, big]);
+  const faults = new Faults();
+  await WithBrowser(kWhat, async (browser) => {
+    const expected = await PlainTexts(browser, sample);
+    const { tab, seen } = await OpenViewer(browser, options.page);
+    faults.Same(await Load(tab, sample), "ready", "sample: state");
+    for (const query of ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "&", "1, ", "no such text"]) {
+      const sections = [];
+      for (const [key, text] of Object.entries(expected).sort((a, b) => a[0] - b[0])) {
+        for (let n = Occurrences(text, query); n > 0; n--) sections.push(Number(key));
+      }
+      faults.Same(await Search(tab, query), { total: sections.length, sections }, `find "${query}"`);
+    }
+
+    // The element before the last of the one VEC3 line, some megabytes in.
+    const text = fs.readFileSync(big, "latin1");
+    const line = text.slice(text.lastIndexOf("<span>{"), text.lastIndexOf("}</span>"));
+    const elements = line.slice(-4000).match(/\([^()]*\)/g);
+    const query = `${elements[elements.length - 3]}, ${elements[elements.length - 2]}`;
+    const plain = text.replace(/<[^>]*>/g, "");
+    faults.Same(await Load(tab, big), "ready", "big: state");
+    const found = await Search(tab, query);
+    faults.Same(found.total, Occurrences(plain, query), `big: find "${query}"`);
+    await tab.click("#find-results li");
+    await tab.waitForFunction(() => document.documentElement.dataset.landed !== undefined);
+    const shown = await tab.evaluate(() => {
+      const range = [...(CSS.highlights.get("find") ?? [])][0];
+      if (!range) return null;
+      const report = document.getElementById("report").getBoundingClientRect();
+      const box = range.getBoundingClientRect();
+      return { text: range.toString(), inView: box.top >= report.top && box.bottom <= report.bottom,
+               inReport: document.getElementById("report").contains(range.startContainer) };
+    });
+    faults.Same(shown, { text: query, inView: true, inReport: true }, "big: the match opened");
+    faults.Same([...seen.errors], [], "errors on the page");
+  });
+  faults.Finish("viewer_find");
+}
+
+Main().catch(Fail);
