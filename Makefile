@@ -75,12 +75,15 @@ bench: bench-build
 
 bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
 
-# make bench-wasm: the page's converter under Node.js beside the tool, on the
-# mixed 64 MiB model; a row marked ! had a report that differs from the tool's.
+# make bench-wasm: the page's converter beside the tool on the mixed 64 MiB
+# model, under Node.js (a row marked ! had a report that differs from the
+# tool's), then in the viewer page in headless Chromium, with its memory.
 .PHONY: bench-wasm
-bench-wasm: bench-build wasm $(BENCH_DIR)/mixed-64.m3
+bench-wasm: bench-build viewer $(BENCH_DIR)/mixed-64.m3
 	node bench/wasm_bench.mjs $(BENCH_BUILD)/Quorbel build/viewer/quorbel.wasm $(BENCH_DIR)/scratch 7 \
 	  $(BENCH_DIR)/mixed-64.m3
+	node viewer/bench/bench_convert.mjs --page build/viewer/index.html --quorbel $(BENCH_BUILD)/Quorbel \
+	  --runs 5 $(BENCH_DIR)/mixed-64.m3
 
 $(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)

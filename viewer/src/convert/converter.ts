@@ -3,7 +3,6 @@
 // may not start one from a file beside it.
 import workerScript from "converter:worker";
 import type { FromWorker } from "./protocol";
-import { ReportBuffer } from "./report_buffer";
 
 export interface Conversion {
   report: Uint8Array<ArrayBuffer>;
@@ -12,9 +11,6 @@ export interface Conversion {
   // False where the tool would exit with -3: the report stops early.
   complete: boolean;
 }
-
-// Most reports are within four times their model's size.
-const kExpectedGrowth = 4;
 
 interface ScriptUrlPolicy {
   createScriptURL(url: string): unknown;
@@ -45,19 +41,17 @@ function WorkerUrl(): unknown {
 export function ConvertModel(model: File, onProgress: (fraction: number) => void): Promise<Conversion> {
   return new Promise((resolve, reject) => {
     const worker = new Worker(WorkerUrl() as string);
-    const report = new ReportBuffer(kExpectedGrowth * model.size);
     let lines = "";
     const End = () => worker.terminate();
     worker.onmessage = (event: MessageEvent<FromWorker>) => {
       const message = event.data;
-      if (message.kind === "piece") {
-        report.Append(new Uint8Array(message.bytes));
+      if (message.kind === "progress") {
         onProgress(message.read);
       } else if (message.kind === "lines") {
         lines += message.text;
       } else if (message.kind === "done") {
         End();
-        resolve({ report: report.Bytes(), lines, complete: message.complete });
+        resolve({ report: new Uint8Array(message.report, 0, message.size), lines, complete: message.complete });
       } else {
         End();
         reject(new Error(`could not be converted: ${message.reason}`));

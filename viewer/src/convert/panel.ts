@@ -29,11 +29,16 @@ export function ReportName(modelName: string): string {
 
 export function ShowConversion(modelName: string, conversion: Conversion): void {
   const shown = Panel();
-  if (savedUrl) URL.revokeObjectURL(savedUrl);
-  savedUrl = URL.createObjectURL(new Blob([conversion.report], { type: "text/html" }));
+  Forget();
+  // The report is copied into a Blob only when it is saved, not to hold it
+  // twice meanwhile; the link then goes to that Blob.
   const save = shown.querySelector<HTMLAnchorElement>("#save-report")!;
-  save.href = savedUrl;
+  save.href = "#save";
   save.download = ReportName(modelName);
+  save.onclick = () => {
+    savedUrl ??= URL.createObjectURL(new Blob([conversion.report], { type: "text/html" }));
+    save.href = savedUrl;
+  };
   shown.querySelector("#conversion-said")!.textContent =
     `${modelName} converted in this page: ${conversion.report.length.toLocaleString("en")} bytes of report` +
     (conversion.complete ? "." : ", which stops early.");
@@ -44,9 +49,13 @@ export function ShowConversion(modelName: string, conversion: Conversion): void 
   shown.hidden = false;
 }
 
-// Once another file is opened.
-export function ClearConversion(): void {
+function Forget(): void {
   if (savedUrl) URL.revokeObjectURL(savedUrl);
   savedUrl = null;
+}
+
+// Once another file is opened.
+export function ClearConversion(): void {
+  Forget();
   if (panel) panel.hidden = true;
 }
