@@ -82,7 +82,7 @@ export function Context(model: ReportModel, match: Match): { before: string; tex
       .replace(/<[^>]*$/, "")).replace(/\s+/g, " ");
   };
   return {
-    before: Text(match.offset - 40, match.offset),
+    before: Text(match.offset - 64, match.offset).slice(-24),
     text: Text(match.offset, match.offset + match.length),
     after: Text(match.offset + match.length, match.offset + match.length + 60),
   };

@@ -3,7 +3,7 @@
 import { Context, Find, FindResult, kListedMatches, Match } from "./find";
 import { ClearConversion, IsModel, OpenModel } from "./convert/open_model";
 import { ReadFile } from "./load";
-import { IndexReport, NotAReport, ReportModel } from "./report_model";
+import { BeginsAsReport, IndexReport, kNotAReport, kReportStart, NotAReport, ReportModel } from "./report_model";
 import { Toc } from "./toc";
 import { ReportView } from "./view";
 
@@ -34,8 +34,9 @@ function Say(text: string): void {
   message.hidden = text === "";
 }
 
-// Opens a chosen or dropped file: a model is converted first, anything else
-// is read as a report.
+// Opens a chosen or dropped file: a model is converted, then shown as its
+// report; anything else that does not begin as a report is refused before
+// the rest of it is read.
 async function OpenFile(file: File): Promise<void> {
   SetState("loading");
   Say("");
@@ -43,6 +44,11 @@ async function OpenFile(file: File): Promise<void> {
   progress.value = 0;
   try {
     if (await IsModel(file)) return await OpenModel(file, progress, ShowReport);
+    const head = new Uint8Array(await file.slice(0, kReportStart.length).arrayBuffer());
+    if (!BeginsAsReport(head)) {
+      Refuse(`${file.name}: ${kNotAReport}`);
+      return;
+    }
     const bytes = await ReadFile(file, (fraction) => (progress.value = fraction));
     ShowReport(bytes, file.name);
   } catch (error) {

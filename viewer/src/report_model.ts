@@ -34,6 +34,9 @@ export interface Stop {
 
 export class NotAReport extends Error {}
 
+export const kNotAReport = "this file is not a report of Quorbel: it does not begin with the " +
+                           "heading of a reference table.";
+
 export const kRowsPerPiece = 256;
 
 export interface ReportModel {
@@ -49,10 +52,15 @@ export interface ReportModel {
 }
 
 const kSectionOpen = Ascii("<div><a name='a_");
+export const kReportStart = kSectionOpen;
+
+// True when `head`, the first bytes of a file, begin as every report does.
+export function BeginsAsReport(head: Uint8Array): boolean {
+  return BytesAt(head, 0, kReportStart);
+}
 const kRowOpen = Ascii("<div><a name='i_");
 const kSectionClose = Ascii("</div>\n");
-const kNextSection = new Finder(Ascii("</div>\n<div><a name='a_"));
-const kReportClose = Ascii("</div>\n</div>\n");
+const kSectionEnd = new Finder(kSectionClose);
 
 class Reader {
   at: number;
@@ -144,8 +152,7 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
   const reader = new Reader(bytes, 0);
   const outer = ReadHeading(reader, encoding);
   if (outer === null) {
-    throw new NotAReport("This file is not a report of Quorbel: it does not begin with the " +
-                         "heading of a reference table.");
+    throw new NotAReport(kNotAReport);
   }
   let stop: Stop | null = null;
   const entries: Entry[] = [];
@@ -174,6 +181,10 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
     const start = reader.at;
     const entry = entries[key];
     const heading = ReadHeading(reader, encoding);
+    if (heading === null && bytes.length - start < 80 && bytes.indexOf(0x0a, start) < 0) {
+      stop = { offset: bytes.length, reason: `the report ends in the heading of entry ${key}` };
+      break;
+    }
     if (heading === null || heading.offset !== entry.offset || heading.tag !== entry.tag ||
         heading.count !== entry.count) {
       stop = { offset: start, reason: `the section of entry ${key} (${entry.tag} at 0x${Hex(entry.offset)}) ` +
@@ -181,16 +192,13 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
       break;
     }
     const bodyStart = reader.at;
-    const last = key === entries.length - 1;
-    let close = last ? -1 : kNextSection.Next(bytes, bodyStart);
-    if (close < 0) close = FindReportClose(bytes, bodyStart);
-    let end = close + kSectionClose.length - 1;
+    // A body holds no "</div>": the first one closes the section.
+    const close = kSectionEnd.Next(bytes, bodyStart);
+    const end = close < 0 ? bytes.length : close + kSectionClose.length - 1;
     if (close < 0) {
-      end = bytes.length;
       stop = { offset: bytes.length, reason: `the report ends inside the section of entry ${key}` };
-    } else if (!last && !BytesAt(bytes, close + kSectionClose.length, kSectionOpen)) {
-      stop = { offset: close + kSectionClose.length, reason: `the report ends after the section of entry ${key} ` +
-                                                             `of ${entries.length}` };
+    } else if (key + 1 < entries.length && !BytesAt(bytes, end + 1, kSectionOpen)) {
+      stop = { offset: end + 1, reason: `what follows the section of entry ${key} is not a section` };
     }
     const { starts, inSpan } = PieceStarts(bytes, start, bodyStart, end);
     sections.push({ key, name: `a_${Hex(entry.offset)}`, start, end, pieces: starts, inSpan });
@@ -201,13 +209,6 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
   }
   return { bytes, encoding, magic: outer.tag, tableOffset: outer.offset, entries, sections,
            rowStarts: Float64Array.from(rowStarts), stop };
-}
-
-// The close of the last section and of the outer one, if the report is whole.
-function FindReportClose(bytes: Uint8Array, from: number): number {
-  const at = bytes.length - kReportClose.length;
-  if (at >= from && BytesAt(bytes, at, kReportClose)) return at;
-  return -1;
 }
 
 // The section that holds `offset`, by binary search over section starts.

@@ -1,7 +1,9 @@
 // The viewer shows each section's text exactly as Chromium gives it for the
-// report opened whole as a plain page: on the sample's report, and on
-// reports holding raw bytes (NUL, CR, CR LF, bytes that are not UTF-8, or
-// bytes that are) whose decoding the viewer must choose as Chromium does.
+// report opened whole as a plain page: on the sample's report; on a bench
+// model's, whose long lines and many fields are drawn in many pieces; on a
+// table of hundreds of rows; and on reports holding raw bytes (NUL, CR,
+// CR LF, bytes that are not UTF-8, or bytes that are) whose decoding the
+// viewer must choose as Chromium does.
 import fs from "node:fs";
 import path from "node:path";
 import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
@@ -26,6 +28,17 @@ function ByteReport({ bytes, text }) {
   ]);
 }
 
+// A report of `count` entries of a tag no renderer knows: empty sections.
+function ManyRows(count) {
+  const Offset = (index) => (0x40 + 16 * index).toString(16);
+  let text = `<div><a name='a_14'></a><h3>0x14 MD33 [${count}]</h3>\n`;
+  for (let i = 0; i < count; i++) {
+    text += `<div><a name='i_${i}'></a><b>#${i}</b> Z&amp;Z_-${i % 7} [${i}] <a href='#a_${Offset(i)}'> 0x${Offset(i)}</a></div>\n`;
+  }
+  for (let i = 0; i < count; i++) text += `<div><a name='a_${Offset(i)}'></a><h3>0x${Offset(i)} Z&amp;Z_ [${i}]</h3>\n</div>\n`;
+  return `${text}</div>\n`;
+}
+
 const kByteCases = {
   // NUL, lone CR, CR LF, and bytes that make no UTF-8: read as windows-1252.
   "raw-bytes": { bytes: [0x41, 0x00, 0x42, 0x0d, 0x43, 0x0d, 0x0a, 0x44, 0xff, 0xfe, 0x80, 0x81, 0x9f],
@@ -41,13 +54,19 @@ async function Main() {
   const reports = {};
   reports.sample = path.join(work, "sample.html");
   Run(options.quorbel, [options.sample, reports.sample]);
+  const benchModel = path.join(work, "mixed.m3");
+  reports.mixed = path.join(work, "mixed.html");
+  Run(options["bench-tool"], ["mixed", "1", "3", benchModel]);
+  Run(options.quorbel, [benchModel, reports.mixed]);
+  reports["many-rows"] = path.join(work, "many-rows.html");
+  fs.writeFileSync(reports["many-rows"], ManyRows(700));
   for (const [name, data] of Object.entries(kByteCases)) {
     reports[name] = path.join(work, `${name}.html`);
     fs.writeFileSync(reports[name], ByteReport(data));
   }
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
-    const { tab, seen } = await OpenViewer(browser, options.page);
+    const { tab, seen } = await OpenViewer(browser, options.page, { width: 1280, height: 2400 });
     for (const [name, report] of Object.entries(reports)) {
       const expected = await PlainTexts(browser, report);
       faults.Same(await Load(tab, report), "ready", `${name}: state`);

@@ -68,7 +68,7 @@ export async function ViewerTexts(tab) {
     const report = document.getElementById("report");
     const seen = {};
     const Frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-    for (let top = 0; ; top += report.clientHeight / 2) {
+    for (let top = 0; ; top += report.clientHeight) {
       report.scrollTop = top;
       await Frame();
       for (const section of document.querySelectorAll("[data-section]")) {
@@ -114,8 +114,8 @@ export class Faults {
     if (!ok) this.list.push(what);
   }
   Same(actual, expected, what) {
-    const a = JSON.stringify(actual);
-    const e = JSON.stringify(expected);
+    const a = String(JSON.stringify(actual));
+    const e = String(JSON.stringify(expected));
     this.Expect(a === e, `${what}: got ${a.slice(0, 400)}, expected ${e.slice(0, 400)}`);
   }
   Finish(name) {

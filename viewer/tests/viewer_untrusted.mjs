@@ -1,0 +1,87 @@
+// Files the viewer must not trust: the report of the hostile model (bytes
+// that look like markup), a page full of script and remote images that is no
+// report, a report with such markup pushed into a section, a report cut
+// short and one with garbage in place of a section. Nothing runs, nothing
+// loads; what is no report is refused; a damaged report shows what it can
+// and says at which byte it stopped making sense.
+import fs from "node:fs";
+import path from "node:path";
+import { pathToFileURL } from "node:url";
+import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
+
+const kWhat = "the viewer was NOT checked on untrusted files";
+
+// Would set the sentinel, open a dialog or fetch if anything ran or loaded.
+const kHostileMarkup =
+  "<script>window.sentinel = 1; alert('script ran')</script>" +
+  "<img src='http://127.0.0.1:9/image.png' onerror=\"window.sentinel = 2; alert('handler ran')\">" +
+  "<iframe src='http://127.0.0.1:9/frame'></iframe><link rel=stylesheet href='http://127.0.0.1:9/style.css'>" +
+  "<svg onload=\"window.sentinel = 3\"></svg><a href='javascript:window.sentinel=4'>x</a>";
+
+async function Main() {
+  const options = Arguments(kWhat);
+  const work = Scratch();
+  const File = (name) => path.join(work, name);
+  const hostileModel = File("hostile.m3");
+  Run(options["hostile-tool"], [hostileModel]);
+  Run(options.quorbel, [hostileModel, File("hostile.html")]);
+  Run(options.quorbel, [options.sample, File("sample.html")]);
+  const sample = fs.readFileSync(File("sample.html"));
+  fs.writeFileSync(File("page.html"), `<!DOCTYPE html><html><body>${kHostileMarkup}<p>hello</p></body></html>`);
+  // Markup pushed into the body of the first CHAR block's section.
+  const inside = sample.indexOf("<span>'") + 7;
+  fs.writeFileSync(File("pushed.html"), Buffer.concat([sample.subarray(0, inside), Buffer.from(kHostileMarkup),
+                                                       sample.subarray(inside)]));
+  const sectionStarts = [];
+  for (let at = sample.indexOf("<div><a name='a_", 1); at >= 0; at = sample.indexOf("<div><a name='a_", at + 1)) sectionStarts.push(at);
+  // Cut in the middle of the tenth block's section.
+  const cut = sample.indexOf("<span>{", sectionStarts[10]) + 9;
+  fs.writeFileSync(File("cut.html"), sample.subarray(0, cut));
+  // Garbage in place of the heading of block 20.
+  const garbled = Buffer.from(sample);
+  garbled.fill(0x3f, sectionStarts[20], sectionStarts[20] + 12);
+  fs.writeFileSync(File("garbled.html"), garbled);
+
+  const faults = new Faults();
+  await WithBrowser(kWhat, async (browser) => {
+    const expectedSample = await PlainTexts(browser, File("sample.html"));
+    const expectedHostile = await PlainTexts(browser, File("hostile.html"));
+    const { tab, seen } = await OpenViewer(browser, options.page);
+    const Message = () => tab.evaluate(() => document.getElementById("message").textContent);
+
+    faults.Same(await Load(tab, File("hostile.html")), "ready", "hostile report: state");
+    const hostileTexts = await ViewerTexts(tab);
+    for (const key of Object.keys(expectedHostile)) {
+      faults.Same(hostileTexts[key], expectedHostile[key], `hostile report: text of section ${key}`);
+    }
+
+    for (const name of ["page.html", "hostile.m3"]) {
+      faults.Same(await Load(tab, File(name)), "refused", `${name}: state`);
+      faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
+    }
+
+    faults.Same(await Load(tab, File("pushed.html")), "ready", "pushed markup: state");
+    await ViewerTexts(tab);
+    faults.Expect((await Message()).includes(`stopped making sense at byte ${inside}`),
+                  `pushed markup: message ${JSON.stringify(await Message())}`);
+    faults.Same(await tab.evaluate(() => document.querySelectorAll("#report script, #report img, #report iframe, " +
+                                                                  "#report link, #report svg, #report [onerror]").length),
+                0, "pushed markup: elements made");
+
+    for (const [name, stop, whole] of [["cut.html", cut, 9], ["garbled.html", sectionStarts[20], 19]]) {
+      faults.Same(await Load(tab, File(name)), "ready", `${name}: state`);
+      faults.Expect((await Message()).includes(`stopped making sense at byte ${stop}`),
+                    `${name}: message ${JSON.stringify(await Message())}`);
+      const texts = await ViewerTexts(tab);
+      for (let key = -1; key <= whole; key++) faults.Same(texts[key], expectedSample[key], `${name}: text of section ${key}`);
+    }
+
+    faults.Same(await tab.evaluate(() => window.sentinel), undefined, "the sentinel");
+    faults.Same(seen.dialogs, [], "dialogs");
+    faults.Same(seen.errors, [], "errors on the page");
+    faults.Same(seen.requests, [pathToFileURL(path.resolve(options.page)).href], "requests");
+  });
+  faults.Finish("viewer_untrusted");
+}
+
+Main().catch(Fail);
