@@ -55,8 +55,13 @@ async function Main() {
       const expected = path.join(work, "native.html");
       const native = spawnSync(options.quorbel, [file, expected], { encoding: "latin1" });
       const state = index === 0 ? await Drop(tab, file) : await Load(tab, file);
-      // An empty report is refused by the viewer, and its lines still shown.
-      faults.Same(state, fs.statSync(expected).size > 0 ? "ready" : "refused", `${model.name}: state`);
+      // An empty report is not shown; the page says so, with the lines above.
+      const empty = fs.statSync(expected).size === 0;
+      faults.Same(state, empty ? "refused" : "ready", `${model.name}: state`);
+      if (empty) {
+        const said = await tab.evaluate(() => document.getElementById("message").textContent);
+        faults.Same(said, `model-${index}.m3: its report is empty.`, `${model.name}: message`);
+      }
       const shown = await Converted(tab, path.join(work, "saved.html"));
       faults.Expect(shown.report.equals(fs.readFileSync(expected)),
                     `${model.name}: saved report of ${shown.report.length} bytes differs from the tool's`);

@@ -13,6 +13,8 @@ export async function OpenModel(file: File, progress: HTMLProgressElement,
   performance.mark("convert-start");
   const conversion = await ConvertModel(file, (fraction) => (progress.value = fraction));
   performance.mark("convert-end");
-  show(conversion.report, file.name);
   ShowConversion(file.name, conversion);
+  // A run can stop before the report's first byte; the lines say why.
+  if (conversion.report.length === 0) throw new Error("its report is empty.");
+  show(conversion.report, file.name);
 }
