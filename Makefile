@@ -106,14 +106,15 @@ wasm:
 	$(call build,wasm)
 
 # make screenshot: check the sample's report in headless Chromium and keep
-# pictures of it for the README.
+# pictures of it for the README, and one of a model dropped on the viewer.
 .PHONY: screenshot
-screenshot:
+screenshot: viewer
 	$(call configure,tools)
 	$(call build,tools)
 	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
+	node viewer/screenshot_model.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 --out docs
 
 # The viewer: npm ci when viewer/node_modules is missing or older than the
 # lock file, then type-check and bundle into one page.
