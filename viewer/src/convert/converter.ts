@@ -38,11 +38,26 @@ function WorkerUrl(): unknown {
   return policy ? policy.createScriptURL(workerUrl) : workerUrl;
 }
 
+// The conversion under way, if any.
+let running: Worker | null = null;
+
+// Stops the conversion under way: its promise then never settles, so that
+// nothing of it reaches the page after another file was opened.
+export function CancelConversion(): void {
+  running?.terminate();
+  running = null;
+}
+
 export function ConvertModel(model: File, onProgress: (fraction: number) => void): Promise<Conversion> {
+  CancelConversion();
   return new Promise((resolve, reject) => {
     const worker = new Worker(WorkerUrl() as string);
+    running = worker;
     let lines = "";
-    const End = () => worker.terminate();
+    const End = () => {
+      worker.terminate();
+      if (running === worker) running = null;
+    };
     worker.onmessage = (event: MessageEvent<FromWorker>) => {
       const message = event.data;
       if (message.kind === "progress") {

@@ -1,7 +1,7 @@
 // What the page shows of a conversion above the report: the lines the tool
 // would write to its error stream, and a link that saves the report as the
 // tool writes it.
-import type { Conversion } from "./converter";
+import { CancelConversion, type Conversion } from "./converter";
 
 let panel: HTMLElement | null = null;
 let savedUrl: string | null = null;
@@ -54,8 +54,9 @@ function Forget(): void {
   savedUrl = null;
 }
 
-// Once another file is opened.
+// Once another file is opened: the conversion under way, if any, is dropped.
 export function ClearConversion(): void {
+  CancelConversion();
   Forget();
   if (panel) panel.hidden = true;
 }
