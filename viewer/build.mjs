@@ -13,8 +13,13 @@ import { ConverterPlugin } from "./converter_plugin.mjs";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const output = path.resolve(process.argv[2] ?? path.join(here, "..", "build", "viewer"));
 
-execFileSync(process.execPath, [path.join(here, "node_modules", "typescript", "bin", "tsc"), "--noEmit", "-p", here],
-             { stdio: "inherit" });
+try {
+  execFileSync(process.execPath, [path.join(here, "node_modules", "typescript", "bin", "tsc"), "--noEmit", "-p", here],
+               { stdio: "inherit" });
+} catch {
+  console.error("viewer: the type check failed");
+  process.exit(1);
+}
 
 const bundle = await esbuild.build({
   entryPoints: [path.join(here, "src", "main.ts")],

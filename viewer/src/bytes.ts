@@ -3,7 +3,6 @@
 export const kLt = 0x3c; // '<'
 export const kGt = 0x3e; // '>'
 export const kAmp = 0x26; // '&'
-export const kNewline = 0x0a;
 export const kReturn = 0x0d;
 
 export function Ascii(text: string): Uint8Array {
@@ -53,12 +52,6 @@ export class Finder {
     }
     return -1;
   }
-}
-
-// The last '<' in bytes[from, to), or -1.
-export function LastTagStart(bytes: Uint8Array, from: number, to: number): number {
-  for (let i = to - 1; i >= from; i--) if (bytes[i] === kLt) return i;
-  return -1;
 }
 
 // The first '<' in bytes[from, to), or `to`.

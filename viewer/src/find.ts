@@ -61,10 +61,11 @@ export function Find(model: ReportModel, query: string): FindResult {
   let total = 0;
   for (const form of Forms(query, model)) {
     const finder = new Finder(form);
+    let listed = 0;
     for (let at = finder.Next(bytes, 0); at >= 0; at = finder.Next(bytes, at + 1)) {
       if (InMarkup(bytes, at)) continue;
       total++;
-      if (found.length < kListedMatches) found.push({ offset: at, length: form.length });
+      if (listed++ < kListedMatches) found.push({ offset: at, length: form.length });
     }
   }
   found.sort((a, b) => a.offset - b.offset);

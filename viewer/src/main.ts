@@ -89,11 +89,15 @@ export function ShowReport(bytes: Uint8Array, name: string): void {
   });
   Close();
   const view = new ReportView(reportHolder, model);
+  // Markup found in a section as it is drawn; the earliest is reported.
+  let strange = Infinity;
   view.onStrange = (offset) => {
-    if (!model.stop) Say(`${name}: stopped making sense at byte ${offset}: markup that is not the report's.`);
+    if (model.stop || offset >= strange) return;
+    strange = offset;
+    Say(`${name}: stopped making sense at byte ${offset}: markup that is not the report's, shown as text.`);
   };
   Say(model.stop ? `${name}: stopped making sense at byte ${model.stop.offset}: ${model.stop.reason}. ` +
-                   "Shown is what came before." : "");
+                   "Shown is what could be read." : "");
   summary.textContent = `${name}: ${model.entries.length.toLocaleString("en")} entries, ` +
     `${bytes.length.toLocaleString("en")} bytes, ${model.encoding}`;
   document.title = `${name} - Quorbel report viewer`;
@@ -102,8 +106,9 @@ export function ShowReport(bytes: Uint8Array, name: string): void {
     if (index < model.sections.length) Navigate(model.sections[index].name, index);
   });
   shown = { model, view, toc, names };
-  $<HTMLSelectElement>("toc-order").onchange = (event) =>
-    toc.Sort((event.target as HTMLSelectElement).value === "size" ? "size" : "table");
+  const order = $<HTMLSelectElement>("toc-order");
+  order.value = "table";
+  order.onchange = () => toc.Sort(order.value === "size" ? "size" : "table");
   findResults.replaceChildren();
   delete findResults.dataset.state;
   view.Show();

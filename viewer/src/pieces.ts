@@ -4,7 +4,7 @@
 // tag, a character reference, a UTF-8 sequence or a CR LF pair.
 import { Ascii, BytesAt, kAmp, kGt, kReturn, NextTagStart } from "./bytes";
 
-export const kPieceBytes = 12 * 1024;
+const kPieceBytes = 12 * 1024;
 
 const kSpanOpen = Ascii("<span>");
 const kBreak = Ascii("</br>");

@@ -62,6 +62,8 @@ const kRowOpen = Ascii("<div><a name='i_");
 const kSectionClose = Ascii("</div>\n");
 const kSectionEnd = new Finder(kSectionClose);
 
+const kLiterals = new Map<string, Uint8Array>();
+
 class Reader {
   at: number;
   constructor(readonly bytes: Uint8Array, at: number) {
@@ -73,7 +75,9 @@ class Reader {
     return true;
   }
   Text(text: string): boolean {
-    return this.Literal(Ascii(text));
+    let bytes = kLiterals.get(text);
+    if (!bytes) kLiterals.set(text, (bytes = Ascii(text)));
+    return this.Literal(bytes);
   }
   // Digits of base 10 or 16 (lowercase), no leading zeros; -1 when absent.
   Number(base: 10 | 16): number {

@@ -10,7 +10,7 @@ export type TocOrder = "table" | "size";
 // Bytes from each entry's offset to the next distinct offset of any block
 // or of the reference table; the block that comes last spans to the end of
 // the table, or 0 when it lies past it.
-export function BlockSpans(model: ReportModel): Float64Array {
+function BlockSpans(model: ReportModel): Float64Array {
   const entries = model.entries;
   const tableEnd = model.tableOffset + 16 * entries.length;
   const offsets = [...new Set([...entries.map((entry) => entry.offset), model.tableOffset, tableEnd])]

@@ -25,7 +25,6 @@ export class ReportView {
   private readonly sectionOf: Int32Array;
   private readonly firstPiece: Int32Array;
   private readonly heights: Float64Array;
-  private readonly measured: Uint8Array;
   private tops: Float64Array;
   private topsStale = true;
   private readonly drawn = new Map<number, Drawn>();
@@ -37,6 +36,7 @@ export class ReportView {
   private lineHeight = 20;
   private pxPerSpanByte = 0.2;
   private pxPerRecordByte = 0.5;
+  private width = 0;
   private readonly stop = new AbortController();
   private readonly resize = new ResizeObserver(() => this.OnResize());
   onStrange: (offset: number) => void = () => {};
@@ -53,7 +53,6 @@ export class ReportView {
     });
     this.firstPiece[model.sections.length] = count;
     this.heights = new Float64Array(count);
-    this.measured = new Uint8Array(count);
     this.tops = new Float64Array(count + 1);
     scroller.replaceChildren();
     this.canvas = scroller.ownerDocument.createElement("div");
@@ -135,12 +134,17 @@ export class ReportView {
     });
   }
 
+  // A new width rewraps every piece: heights go back to estimates, and the
+  // pieces drawn are measured again.
   private OnResize(): void {
-    for (const drawn of this.drawn.values()) drawn.measured = false;
-    this.Calibrate();
-    for (let i = 0; i < this.pieceCount; i++) if (!this.measured[i]) this.heights[i] = this.Estimate(i);
-    this.topsStale = true;
-    this.Update(this.AnchorAtTop());
+    const anchor = this.AnchorAtTop();
+    if (this.canvas.clientWidth !== this.width) {
+      this.Calibrate();
+      for (const drawn of this.drawn.values()) drawn.measured = false;
+      for (let i = 0; i < this.pieceCount; i++) this.heights[i] = this.Estimate(i);
+      this.topsStale = true;
+    }
+    this.Update(anchor);
   }
 
   // Draws the pieces around the anchor, measures them, keeps the anchor in
@@ -272,7 +276,6 @@ export class ReportView {
       if (drawn.measured) continue;
       const height = drawn.element.offsetHeight;
       drawn.measured = true;
-      this.measured[piece] = 1;
       if (height !== this.heights[piece]) {
         this.heights[piece] = height;
         this.topsStale = true;
@@ -323,6 +326,7 @@ export class ReportView {
     const width = this.canvas.clientWidth || 800;
     this.pxPerSpanByte = area / sample.length / width;
     this.pxPerRecordByte = this.lineHeight / 40;
+    this.width = this.canvas.clientWidth;
     probe.remove();
     single.remove();
   }

@@ -18,6 +18,10 @@ function Rows(report) {
     .map((m) => ({ index: Number(m[1]), tag: m[2], offset: m[3] }));
 }
 
+function TableOffset(report) {
+  return parseInt(/^<div><a name='a_([0-9a-f]+)'>/.exec(fs.readFileSync(report, "latin1"))[1], 16);
+}
+
 // Where a jump ended: the landed name, the hash, and whether the named
 // anchor's line is at the top half of the report's view.
 async function Where(tab, name) {
@@ -64,6 +68,15 @@ async function Main() {
     await Expect(faults, tab, root.slice(1), "Back to the row");
     await tab.goForward();
     await Expect(faults, tab, `a_${rootRow.offset}`, "Forward to the block");
+    // Keys: the next section from the table's, then back.
+    await tab.evaluate(() => (document.getElementById("report").scrollTop = 0));
+    await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    await tab.keyboard.press("j");
+    await Expect(faults, tab, `a_${rows[0].offset}`, "key j");
+    await tab.keyboard.press("j");
+    await Expect(faults, tab, `a_${rows[1].offset}`, "key j again");
+    await tab.keyboard.press("k");
+    await Expect(faults, tab, `a_${rows[0].offset}`, "key k");
     // The address bar.
     const last = rows[rows.length - 1];
     await tab.goto(`${url}#a_${last.offset}`);
@@ -72,9 +85,21 @@ async function Main() {
     await Expect(faults, tab, "i_3", "row hash typed into the address bar");
     await tab.goBack();
     await Expect(faults, tab, `a_${last.offset}`, "Back over typed hashes");
-    // The table of contents, in both orders.
+    // The table of contents, in both orders: by size, the block that spans
+    // the most bytes up to the next block's offset (or the table's) comes first.
     await tab.click(".toc-row[data-entry='5']");
     await Expect(faults, tab, `a_${rows[5].offset}`, "table of contents entry");
+    const offsets = [...new Set([...rows.map((row) => parseInt(row.offset, 16)), TableOffset(sample)])].sort((a, b) => a - b);
+    const Span = (row) => {
+      const offset = parseInt(row.offset, 16);
+      const next = offsets.find((other) => other > offset);
+      return next === undefined ? 0 : next - offset;
+    };
+    const largest = rows.reduce((best, row) => (Span(row) > Span(best) ? row : best), rows[0]);
+    await tab.selectOption("#toc-order", "size");
+    faults.Same(await tab.getAttribute(".toc-row", "data-entry"), String(largest.index), "largest block first");
+    await tab.click(".toc-row");
+    await Expect(faults, tab, `a_${largest.offset}`, "table of contents entry by size");
     // An animation link names no anchor: nothing moves, nothing breaks.
     const before = await tab.evaluate(() => document.documentElement.dataset.landed);
     const animation = await tab.evaluate(() => {
