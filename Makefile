@@ -9,6 +9,7 @@
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
 #   make viewer   the report viewer page, build/viewer/index.html (Node.js, npm)
+#   make wasm     the page's converter, build/viewer/quorbel.wasm (clang 14, WASI)
 # WERROR=1 turns warnings into errors. PRESET=debug builds and tests with
 # assertions live; PRESET=asan does so under the sanitizers (make test-asan).
 # Targets that need more than a compiler and CMake check for it first
@@ -41,6 +42,8 @@ demo: all
 test:
 	$(if $(shell command -v npm),@$(MAKE) --no-print-directory viewer)
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
+	@# The converter where its toolchain is installed; its test says why it skipped elsewhere.
+	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
 	$(call configure,$(PRESET))
 	$(call build,$(PRESET))
 	ctest --preset $(PRESET); status=$$?; $(call skip_reasons,$(PRESET)); exit $$status
@@ -73,6 +76,16 @@ bench: bench-build
 
 bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
 
+# make bench-wasm: the page's converter beside the tool on the mixed 64 MiB
+# model, under Node.js (a row marked ! had a report that differs from the
+# tool's), then in the viewer page in headless Chromium, with its memory.
+.PHONY: bench-wasm
+bench-wasm: bench-build viewer $(BENCH_DIR)/mixed-64.m3
+	node bench/wasm_bench.mjs $(BENCH_BUILD)/Quorbel build/viewer/quorbel.wasm $(BENCH_DIR)/scratch 7 \
+	  $(BENCH_DIR)/mixed-64.m3
+	node viewer/bench/bench_convert.mjs --page build/viewer/index.html --quorbel $(BENCH_BUILD)/Quorbel \
+	  --runs 5 $(BENCH_DIR)/mixed-64.m3
+
 $(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)
 	$< $(word 1,$(subst -, ,$*)) $(word 2,$(subst -, ,$*)) 1 $@
@@ -87,21 +100,31 @@ windows:
 	$(call configure,windows)
 	$(call build,windows)
 
+.PHONY: wasm
+wasm:
+	@tools/install-deps wasm
+	$(call configure,wasm)
+	$(call build,wasm)
+
 # make screenshot: check the sample's report in headless Chromium and keep
-# pictures of it for the README.
+# pictures of it for the README, and one of a model dropped on the viewer.
 .PHONY: screenshot
-screenshot:
+screenshot: viewer
 	$(call configure,tools)
 	$(call build,tools)
 	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
+	node viewer/screenshot_model.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 --out docs
 
 # The viewer: npm ci when viewer/node_modules is missing or older than the
 # lock file, then type-check and bundle into one page.
 VIEWER_PAGE := build/viewer/index.html
 .PHONY: viewer
+# The page embeds the converter, built first where its toolchain is installed;
+# a page built without it says so when given a model.
 viewer: viewer/node_modules/.package-lock.json
+	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
 	node viewer/build.mjs build/viewer
 
 viewer/node_modules/.package-lock.json: viewer/package-lock.json
@@ -135,7 +158,7 @@ package: all
 	@tools/install-deps packaging
 	cd $(RELEASE_DIR) && cpack -B $(CURDIR)/$(DIST_DIR)
 
-dist: viewer
+dist: wasm viewer
 	@tools/install-deps windows packaging
 	$(call configure,static)
 	$(call build,static)

@@ -8,6 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
+import { ConverterPlugin } from "./converter_plugin.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const output = path.resolve(process.argv[2] ?? path.join(here, "..", "build", "viewer"));
@@ -28,6 +29,7 @@ const bundle = await esbuild.build({
   minify: true,
   write: false,
   legalComments: "none",
+  plugins: [ConverterPlugin(path.join(output, "quorbel.wasm"))],
 });
 const script = bundle.outputFiles[0].text.trimEnd();
 const style = (await esbuild.transform(fs.readFileSync(path.join(here, "src", "styles.css"), "utf8"),

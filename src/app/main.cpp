@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
   quorbel::FileInput input(inputFile);
   quorbel::FileSink sink(outputFile);
-  quorbel::MissingBytesWarnings warnings;
+  quorbel::MissingBytesWarnings warnings(WriteError);
   const quorbel::ConversionResult result = quorbel::Convert(input, sink, &warnings);
   std::fclose(inputFile);
   const bool closed = std::fclose(outputFile) == 0;

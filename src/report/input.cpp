@@ -40,7 +40,7 @@ void Input::Read(void* destination, std::size_t size) {
 std::optional<std::size_t> MemoryInput::ReadAt(std::uint64_t offset, std::byte* destination,
                                                std::size_t size) {
   if (offset >= bytes_.size()) return 0;
-  const std::size_t copied = std::min<std::uint64_t>(size, bytes_.size() - offset);
+  const auto copied = std::size_t(std::min<std::uint64_t>(size, bytes_.size() - offset));
   std::memcpy(destination, bytes_.data() + offset, copied);
   return copied;
 }
@@ -58,7 +58,7 @@ FileInput::FileInput(std::FILE* file) : file_(file) {
 std::optional<std::size_t> FileInput::ReadAt(std::uint64_t offset, std::byte* destination,
                                              std::size_t size) {
   if (offset >= size_) return 0;
-  const std::size_t wanted = std::min<std::uint64_t>(size, size_ - offset);
+  const auto wanted = std::size_t(std::min<std::uint64_t>(size, size_ - offset));
   if (offset != filePosition_) {
     if (offset > std::uint64_t(std::numeric_limits<FilePosition>::max()) ||
         SeekFile(file_, FilePosition(offset), SEEK_SET) != 0) {

@@ -2,6 +2,7 @@
 // table of contents and the keys.
 import { Match } from "./find";
 import { ListFind } from "./find_list";
+import { ClearConversion, IsModel, OpenModel } from "./convert/open_model";
 import { ReadFile } from "./load";
 import { BeginsAsReport, IndexReport, kNotAReport, kReportStart, NotAReport, ReportModel } from "./report_model";
 import { Toc } from "./toc";
@@ -34,13 +35,16 @@ function Say(text: string): void {
   message.hidden = text === "";
 }
 
-// Opens a chosen or dropped file: what does not begin as a report is refused
-// before the rest of it is read.
+// Opens a chosen or dropped file: a model is converted, then shown as its
+// report; anything else that does not begin as a report is refused before
+// the rest of it is read.
 async function OpenFile(file: File): Promise<void> {
   SetState("loading");
   Say("");
+  ClearConversion();
   progress.value = 0;
   try {
+    if (await IsModel(file)) return await OpenModel(file, progress, ShowReport);
     const head = new Uint8Array(await file.slice(0, kReportStart.length).arrayBuffer());
     if (!BeginsAsReport(head)) {
       Refuse(`${file.name}: ${kNotAReport}`);

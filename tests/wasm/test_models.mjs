@@ -1,0 +1,54 @@
+// The models on which the page's converter is held against the tool, each
+// with what the tool's messages must show for the model to test what its
+// name says: the sample (a block of every tag), a generated mixed model of
+// 2 MiB (blocks larger than a read chunk or a report buffer), blocks that
+// run past the end of the file (more than the ten warnings shown), a cut
+// copy, a cut header, and an oversized block and table.
+import { spawnSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+
+// The header's table offset and count, and the table's entries.
+const kTableOffset = 4;
+const kTableCount = 8;
+const kEntrySize = 16;
+const TagValue = (name) => [...name].reduce((value, c) => value * 256 + c.charCodeAt(0), 0);
+
+function EntryAt(model, index) {
+  return model.readUInt32LE(kTableOffset) + index * kEntrySize;
+}
+
+function FindEntry(model, tag) {
+  for (let index = 0; index < model.readUInt32LE(kTableCount); ++index) {
+    if (model.readUInt32LE(EntryAt(model, index)) === TagValue(tag)) return index;
+  }
+  throw new Error(`no ${tag} entry in the model`);
+}
+
+// The models as { name, bytes, messages }; the generated one is written in
+// `dir` by the benchmark model generator `benchTool`.
+export function MakeTestModels(sample, benchTool, dir) {
+  const mixed = path.join(dir, "mixed.m3");
+  const made = spawnSync(benchTool, ["mixed", "2", "7", mixed], { encoding: "utf8" });
+  if (made.status !== 0) throw new Error(`${benchTool}: ${made.stderr || made.error}`);
+  const sampleBytes = fs.readFileSync(sample);
+  const mixedBytes = fs.readFileSync(mixed);
+  const pastTheEnd = Buffer.from(mixedBytes);
+  for (let index = 1; index <= 14; ++index) {
+    pastTheEnd.writeUInt32LE(pastTheEnd.length - 8, EntryAt(pastTheEnd, index) + 4);
+  }
+  const oversizedBlock = Buffer.from(sampleBytes);
+  oversizedBlock.writeUInt32LE(0xffffffff, EntryAt(oversizedBlock, FindEntry(oversizedBlock, "U8__")) + 8);
+  const oversizedTable = Buffer.from(sampleBytes);
+  oversizedTable.writeUInt32LE(0x10000000, kTableCount);
+  return [
+    { name: "the sample, every tag", bytes: sampleBytes, messages: /^$/ },
+    { name: "a generated mixed model", bytes: mixedBytes, messages: /^$/ },
+    { name: "blocks past the end", bytes: pastTheEnd, messages: /(Warning: .*\n){10}Warning: \d+ more blocks run past the end of the file\.\n$/ },
+    { name: "a cut copy", bytes: sampleBytes.subarray(0, sampleBytes.length >> 1), messages: /^Warning: The reference table at offset .*\n$/ },
+    { name: "a cut header", bytes: sampleBytes.subarray(0, 10), messages: /^Warning: The header takes 16 bytes; the file holds 10, / },
+    { name: "an oversized block", bytes: oversizedBlock, messages: /^Error: Block 'U8__' .* the report stops there\.\n$/ },
+    { name: "an oversized table", bytes: oversizedTable, messages: /the report is empty\.\n$/ },
+  ];
+}
+
