@@ -20,7 +20,9 @@ using builder::TagNamed;
 
 // The word stored at file offset `at`: its place in words, with a top bit
 // that tells the two sides of 4 GiB apart.
-std::uint32_t WordAt(std::uint64_t at) { return std::uint32_t(at / 4) ^ (at >> 32 ? 0x80000000u : 0u); }
+std::uint32_t WordAt(std::uint64_t at) {
+  return std::uint32_t(at / 4) ^ (at >> 32 ? 0x80000000u : 0u);
+}
 
 TEST(LargeOffset, BlockAcrossFourGiBIsReadFromItsPlace) {
   const ScratchDir scratch;

@@ -69,10 +69,11 @@ TEST(UnsignedFields, SixteenAndEightBitFieldsWithTheirTopBitSet) {
   for (const std::string_view tag : reference::RecordArrayTags()) {
     const reference::Layout& layout = *reference::RecordLayout(tag);
     const std::vector<std::uint32_t> sixteen = SixteenBitFields(layout);
-    const bool anyUnsigned = std::any_of(layout.rows.begin(), layout.rows.end(), [](const auto& row) {
-      return row.form == Form::kU16 || row.form == Form::kGroup16 ||
-             row.form == Form::kAnimationReference;
-    });
+    const bool anyUnsigned =
+        std::any_of(layout.rows.begin(), layout.rows.end(), [](const auto& row) {
+          return row.form == Form::kU16 || row.form == Form::kGroup16 ||
+                 row.form == Form::kAnimationReference;
+        });
     // The bytes that no row shows, such as the last two of a BAT_ record.
     std::vector<bool> shown(layout.size, false);
     for (const reference::Row& row : layout.rows) {

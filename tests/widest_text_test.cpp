@@ -22,8 +22,8 @@ using builder::M3Builder;
 // Bits of floats whose texts are the longest "%g" writes: 12 bytes, from
 // the sign to the last exponent digit.
 constexpr std::uint32_t kWidestFloats[] = {
-    0x80800000u,                    // -1.17549e-38
-    0xFF7FFFFFu,                    // -3.40282e+38
+    0x80800000u,  // -1.17549e-38
+    0xFF7FFFFFu,  // -3.40282e+38
     std::bit_cast<std::uint32_t>(-0.000123457f),
     std::bit_cast<std::uint32_t>(-1.23457e-05f),
 };
@@ -96,8 +96,8 @@ void FillWidest(Bytes& record, const reference::Row& row) {
     case F::kQuad:
     case F::kMatrix:
     case F::kBounds: {
-      const std::uint32_t floats = row.form == F::kVec3   ? 3
-                                   : row.form == F::kQuad ? 4
+      const std::uint32_t floats = row.form == F::kVec3     ? 3
+                                   : row.form == F::kQuad   ? 4
                                    : row.form == F::kBounds ? 7
                                                             : 16;
       for (std::uint32_t k = 0; k != floats; ++k) put(at + 4 * k, kWidestFloats[k % 4], 4);
