@@ -7,11 +7,14 @@
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <cwchar>
 
 #include "app/platform.h"
+
+static_assert(sizeof(__int64) == sizeof(quorbel::app::FilePosition), "file positions of 64 bits");
 
 namespace quorbel::app {
 namespace {
@@ -66,8 +69,8 @@ std::vector<std::string> Arguments(int, char**) {
   return arguments;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(Wide(path).c_str(), WideMode(mode).c_str());
+File OpenFile(const std::string& path, const char* mode) {
+  return File(_wfopen(Wide(path).c_str(), WideMode(mode).c_str()));
 }
 
 bool IsDirectory(const std::string& path) {
@@ -80,6 +83,36 @@ bool SameFile(const std::string& a, const std::string& b) {
   FileIdentity second{};
   return IdentityOf(a, first) && IdentityOf(b, second) && first.volume == second.volume &&
          first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+bool SeekFile(std::FILE* file, FilePosition position) {
+  return _fseeki64(file, position, SEEK_SET) == 0;
+}
+
+std::optional<FilePosition> EndOfFile(std::FILE* file) {
+  if (_fseeki64(file, 0, SEEK_END) != 0) return std::nullopt;
+  const __int64 end = _ftelli64(file);
+  if (end < 0) return std::nullopt;
+  return FilePosition(end);
+}
+
+bool IsPlainFileWithSize(std::FILE* file) {
+  struct _stat64 status;
+  return _fstat64(_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG &&
+         status.st_size > 0;
+}
+
+// A new file in the temporary folder, opened for deletion on close: the
+// system removes it when its last handle goes, however the process ends.
+File AnonymousTemporaryFile() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  if (length == 0 || length > MAX_PATH) return nullptr;
+  wchar_t path[MAX_PATH];
+  if (GetTempFileNameW(folder, L"qrb", 0, path) == 0) return nullptr;
+  File file(_wfopen(path, L"w+bTD"));
+  if (file == nullptr) DeleteFileW(path);
+  return file;
 }
 
 // A console shows the text through its wide interface, so that any name in a
