@@ -30,11 +30,13 @@ class OutputLine {
   // returns its end.
   template <typename Text>
   void Piece([[maybe_unused]] std::size_t room, const Text& text) {
-    [[maybe_unused]] char* const begin = end_;
-    end_ = text(end_);
     if constexpr (kRoomChecks) {
       claimed_ += room;
       CheckRoom(claimed_ <= kRoom, "the pieces of a line claim more than the room it reserved");
+    }
+    [[maybe_unused]] char* const begin = end_;
+    end_ = text(end_);
+    if constexpr (kRoomChecks) {
       CheckRoom(std::size_t(end_ - begin) <= room, "a piece wrote past the room it claimed");
     }
   }

@@ -1,7 +1,7 @@
 // The room checks of the line writer: live in builds that define
 // QUORBEL_ROOM_CHECKS (the test builds), compiled away elsewhere. A failed
-// check names itself on the error stream and stops the program before
-// anything is written past the reserved room.
+// check names itself on the error stream and stops the program before the
+// line is kept, so that nothing past the reserved room reaches the report.
 #pragma once
 
 #include <cstdio>
