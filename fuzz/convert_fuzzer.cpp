@@ -25,7 +25,7 @@ constexpr std::size_t kReportCap = std::size_t(4) << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   quorbel::MemoryInput input(std::span<const std::uint8_t>(data, size));
-  quorbel::fuzz::CappedSink sink(kReportCap);
+  quorbel::fuzz::MarkupCheckedSink sink(kReportCap);
   quorbel::Convert(input, sink);
   if (!sink.MarkupSafe()) {
     std::fputs("The report shows bytes of the file as markup.\n", stderr);

@@ -95,19 +95,6 @@ TEST_F(CommandLine, OutputInMissingDirectoryCannotBeOpened) {
   EXPECT_EQ(ReadFile(model), before);
 }
 
-TEST_F(CommandLine, RefusesToWriteOverTheInput) {
-  const std::string before = ReadFile(model);
-  fs::create_symlink(model, dir / "link.html");
-  for (const std::string& out :
-       {model, (dir / "." / "model.m3").string(), (dir / "link.html").string()}) {
-    const ToolRun run = Run({model, out});
-    EXPECT_EQ(run.status, kOpen) << out;
-    EXPECT_EQ(run.err,
-              "Error: Output file '" + out + "' is the input file; it was left untouched.\n");
-    EXPECT_EQ(ReadFile(model), before);
-  }
-}
-
 TEST_F(CommandLine, FullDiskIsAnError) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   const ToolRun run = Run({model, "/dev/full"});

@@ -1,6 +1,8 @@
 // The M3 file read from disk: reads at, across and past the end of a real
 // file, and the tool's reports of files whose last block runs to the last
 // byte, or past it.
+#include "app/file_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "reference_report.h"
-#include "report/input.h"
 #include "report_harness.h"
 #include "tool_runner.h"
 

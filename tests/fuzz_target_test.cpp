@@ -58,7 +58,7 @@ TEST(FuzzCorpus, EveryKeptInputGivesSafeMarkup) {
   for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
     const std::string bytes = ReadFile(entry.path());
     MemoryInput input(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    fuzz::CappedSink sink(kFuzzReportCap);
+    fuzz::MarkupCheckedSink sink(kFuzzReportCap);
     quorbel::Convert(input, sink);
     EXPECT_TRUE(sink.MarkupSafe()) << entry.path().filename().string();
   }

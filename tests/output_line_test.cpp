@@ -1,6 +1,7 @@
-// The checks of the line writer in builds with assertions live: a piece that
-// writes past the room it claims, and a reservation past the writer's
-// bound, stop the program instead of writing past the reserved room.
+// The room checks of the line writer, live in the test builds: a piece that
+// writes past the room it claims, a line given more pieces than its room
+// holds, and a reservation past the writer's bound stop the program instead
+// of writing past the reserved room.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -22,21 +23,28 @@ constexpr void TextOf(Line& line, Overlong) {
   });
 }
 
-#ifdef NDEBUG
-constexpr bool kAssertionsLive = false;
-#else
-constexpr bool kAssertionsLive = true;
-#endif
-
 TEST(OutputLineDeathTest, PiecePastItsRoomStops) {
-  if (!kAssertionsLive) GTEST_SKIP() << "assertions are off in this build";
+  if (!kRoomChecks) GTEST_SKIP() << "the room checks are off in this build";
   StringSink sink;
   Output output(sink);
   EXPECT_DEATH(WriteLine(output, "<b>", Overlong{}, "</b>"), "room");
 }
 
+TEST(OutputLineDeathTest, OnePieceMoreThanTheRoomStopsWhateverItsText) {
+  if (!kRoomChecks) GTEST_SKIP() << "the room checks are off in this build";
+  StringSink sink;
+  Output output(sink);
+  // Two short numbers, each claiming the full room of a hexadecimal word.
+  EXPECT_DEATH(
+      {
+        Output::Line<kTextRoom<Hex>> line(output);
+        Put(line, Hex{1}, Hex{2});
+      },
+      "claim more than the room");
+}
+
 TEST(OutputLineDeathTest, ReservationPastTheBoundStops) {
-  if (!kAssertionsLive) GTEST_SKIP() << "assertions are off in this build";
+  if (!kRoomChecks) GTEST_SKIP() << "the room checks are off in this build";
   StringSink sink;
   Output output(sink);
   EXPECT_DEATH(output.Reserve(Output::kMaxReserve + 1), "kMaxReserve");

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/file_input.h"
 #include "app/messages.h"
 #include "report_harness.h"
 

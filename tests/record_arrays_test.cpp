@@ -61,16 +61,6 @@ TEST(RecordArrays, EachRecordFollowedByTheSeparator) {
   }
 }
 
-// A sink that takes the first MiB of the report and then refuses, which
-// stops the run.
-class FirstMiBSink final : public Sink {
- public:
-  bool Write(const char*, std::size_t size) override { return (taken_ += size) <= (1u << 20); }
-
- private:
-  std::size_t taken_ = 0;
-};
-
 TEST(RecordArrays, SizeRuleCountsInTheTagsRecordSize) {
   // The most records whose byte size stays below 2^32 - 1, and one more.
   for (const RecordTag& c : kRecordTags) {
@@ -80,7 +70,8 @@ TEST(RecordArrays, SizeRuleCountsInTheTagsRecordSize) {
       model.AddEntry(TableEntry{TagNamed(c.tag), 0, count, 0});
       const Bytes file = model.Build();
       MemoryInput input(file);
-      FirstMiBSink sink;
+      // The first MiB of the report, then the run stops.
+      fuzz::CappedSink sink(std::size_t(1) << 20);
       const ConversionResult result = quorbel::Convert(input, sink);
       ASSERT_EQ(result.oversized.has_value(), count != most) << c.tag << " " << count;
       if (result.oversized) {

@@ -126,11 +126,7 @@ TEST(ReportFrame, LargestTableThatFitsIsNotOversized) {
   // goes on (its rows are cut short here by a sink that stops taking text).
   const builder::Bytes file =
       ByteWriter().TagName("MD33").U32(20).U32(0x0FFFFFFF).U32(0).U32(0).Take();
-  class LimitedSink final : public Sink {
-   public:
-    bool Write(const char*, std::size_t size) override { return (taken += size) < (1u << 22); }
-    std::size_t taken = 0;
-  } sink;
+  fuzz::CappedSink sink(std::size_t(4) << 20);
   MemoryInput input(file);
   const ConversionResult result = quorbel::Convert(input, sink);
   EXPECT_FALSE(result.oversized.has_value());
@@ -163,11 +159,7 @@ TEST(ReportFrame, SizeRuleIsExact) {
     M3Builder model;
     model.AddEntry(TableEntry{TagNamed(c.tag), 0, c.count, 0});
     const builder::Bytes file = model.Build();
-    class LimitedSink final : public Sink {
-     public:
-      bool Write(const char*, std::size_t size) override { return (taken += size) < (1u << 20); }
-      std::size_t taken = 0;
-    } sink;
+    fuzz::CappedSink sink(std::size_t(1) << 20);
     MemoryInput input(file);
     EXPECT_EQ(quorbel::Convert(input, sink).oversized.has_value(), c.oversized)
         << c.tag << " " << c.count;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "capped_sink.h"
 #include "m3builder/m3_builder.h"
 #include "report/convert.h"
 #include "string_sink.h"
@@ -17,25 +18,12 @@ struct ReportRun {
   ConversionResult result;
 };
 
-// Keeps the report in memory up to a cap and refuses the rest, which stops
-// the run: a build whose size rule is broken cannot make a test fill the
-// machine's memory with the report of a block that a tiny file declares
-// huge.
-class CappedStringSink final : public Sink {
- public:
-  static constexpr std::size_t kCap = std::size_t(128) << 20;
-
-  bool Write(const char* data, std::size_t size) override {
-    if (size > kCap - text.size()) return false;
-    text.append(data, size);
-    return true;
-  }
-  std::string text;
-};
+// The most report that a conversion held in memory keeps.
+inline constexpr std::size_t kReportCap = std::size_t(128) << 20;
 
 inline ReportRun Convert(const builder::Bytes& file) {
   MemoryInput input(file);
-  CappedStringSink sink;
+  fuzz::CappedStringSink sink(kReportCap);
   ConversionResult result = quorbel::Convert(input, sink);
   return {std::move(sink.text), result};
 }

@@ -1,8 +1,10 @@
 // Quorbel FileM3 FileHTML: writes the HTML report of one M3 model file.
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/file_input.h"
 #include "app/messages.h"
 #include "app/platform.h"
 #include "app/random_access_file.h"
@@ -32,41 +34,32 @@ int main(int argc, char** argv) {
   const std::string& inputPath = arguments[1];
   const std::string& outputPath = arguments[2];
 
-  std::FILE* inputFile = OpenFile(inputPath, "rb");
-  if (inputFile == nullptr) return CouldNotOpen(inputPath);
-  if (IsDirectory(inputPath)) {
-    std::fclose(inputFile);
-    return CouldNotOpen(inputPath);
-  }
+  File inputFile = OpenFile(inputPath, "rb");
+  if (inputFile == nullptr || IsDirectory(inputPath)) return CouldNotOpen(inputPath);
   // Opening the output truncates it: never do that to the model itself.
   if (SameFile(inputPath, outputPath)) {
-    std::fclose(inputFile);
     Complain("Error: Output file '" + outputPath + "' is the input file; it was left untouched.\n");
     return kStatusOpen;
   }
   // A pipe or the like is copied in full before the output is touched.
-  const quorbel::RandomAccess readable = quorbel::RandomAccessFile(inputFile);
-  if (readable.file != inputFile) std::fclose(inputFile);
+  quorbel::RandomAccess readable = quorbel::RandomAccessFile(std::move(inputFile));
   if (readable.file == nullptr) {
     Complain(readable.cause.empty() ? quorbel::ReadErrorMessage(inputPath)
                                     : quorbel::TemporaryCopyMessage(
                                           inputPath, readable.temporaryFolder, readable.cause));
     return kStatusOpen;
   }
-  inputFile = readable.file;
-  std::FILE* outputFile = OpenFile(outputPath, "wb");
-  if (outputFile == nullptr) {
-    std::fclose(inputFile);
-    return CouldNotOpen(outputPath);
-  }
-  std::setvbuf(outputFile, nullptr, _IONBF, 0);
+  inputFile = std::move(readable.file);
+  File outputFile = OpenFile(outputPath, "wb");
+  if (outputFile == nullptr) return CouldNotOpen(outputPath);
+  std::setvbuf(outputFile.get(), nullptr, _IONBF, 0);
 
-  quorbel::FileInput input(inputFile);
-  quorbel::FileSink sink(outputFile);
+  quorbel::FileInput input(inputFile.get());
+  quorbel::FileSink sink(outputFile.get());
   quorbel::MissingBytesWarnings warnings(WriteError);
   const quorbel::ConversionResult result = quorbel::Convert(input, sink, &warnings);
-  std::fclose(inputFile);
-  const bool closed = std::fclose(outputFile) == 0;
+  // The one close whose result counts: the report's last bytes reach the file.
+  const bool closed = std::fclose(outputFile.release()) == 0;
   warnings.Finish();
   return quorbel::EndOfRun(result, closed, inputPath, outputPath);
 }

@@ -1,4 +1,8 @@
+// Positions of 64 bits through fseeko and ftello, whatever the width of long.
+#define _FILE_OFFSET_BITS 64
+
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,12 +12,14 @@
 
 #include "app/platform.h"
 
+static_assert(sizeof(off_t) == sizeof(quorbel::app::FilePosition), "file positions of 64 bits");
+
 namespace quorbel::app {
 
 std::vector<std::string> Arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return std::fopen(path.c_str(), mode);
+File OpenFile(const std::string& path, const char* mode) {
+  return File(std::fopen(path.c_str(), mode));
 }
 
 bool IsDirectory(const std::string& path) {
@@ -24,6 +30,17 @@ bool IsDirectory(const std::string& path) {
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return std::filesystem::equivalent(a, b, error);
+}
+
+bool SeekFile(std::FILE* file, FilePosition position) {
+  return fseeko(file, off_t(position), SEEK_SET) == 0;
+}
+
+std::optional<FilePosition> EndOfFile(std::FILE* file) {
+  if (fseeko(file, 0, SEEK_END) != 0) return std::nullopt;
+  const off_t end = ftello(file);
+  if (end < 0) return std::nullopt;
+  return FilePosition(end);
 }
 
 std::optional<std::uint64_t> PlainFileSize(std::FILE* file) {
@@ -43,7 +60,7 @@ TemporaryFile AnonymousTemporaryFile() {
     return temporary;
   }
   unlink(path.c_str());
-  temporary.file = fdopen(descriptor, "w+b");
+  temporary.file.reset(fdopen(descriptor, "w+b"));
   if (temporary.file == nullptr) {
     temporary.cause = std::generic_category().message(errno);
     close(descriptor);

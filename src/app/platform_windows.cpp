@@ -17,6 +17,8 @@
 #include "app/long_path.h"
 #include "app/platform.h"
 
+static_assert(sizeof(__int64) == sizeof(quorbel::app::FilePosition), "file positions of 64 bits");
+
 namespace quorbel::app {
 namespace {
 
@@ -105,8 +107,8 @@ std::vector<std::string> Arguments(int, char**) {
   return arguments;
 }
 
-std::FILE* OpenFile(const std::string& path, const char* mode) {
-  return _wfopen(SystemPath(path).c_str(), WideMode(mode).c_str());
+File OpenFile(const std::string& path, const char* mode) {
+  return File(_wfopen(SystemPath(path).c_str(), WideMode(mode).c_str()));
 }
 
 bool IsDirectory(const std::string& path) {
@@ -119,6 +121,17 @@ bool SameFile(const std::string& a, const std::string& b) {
   FileIdentity second{};
   return IdentityOf(a, first) && IdentityOf(b, second) && first.volume == second.volume &&
          first.indexHigh == second.indexHigh && first.indexLow == second.indexLow;
+}
+
+bool SeekFile(std::FILE* file, FilePosition position) {
+  return _fseeki64(file, position, SEEK_SET) == 0;
+}
+
+std::optional<FilePosition> EndOfFile(std::FILE* file) {
+  if (_fseeki64(file, 0, SEEK_END) != 0) return std::nullopt;
+  const __int64 end = _ftelli64(file);
+  if (end < 0) return std::nullopt;
+  return FilePosition(end);
 }
 
 std::optional<std::uint64_t> PlainFileSize(std::FILE* file) {
@@ -141,7 +154,7 @@ TemporaryFile AnonymousTemporaryFile() {
     temporary.cause = SystemText(GetLastError());
     return temporary;
   }
-  temporary.file = _wfopen(path, L"w+bTD");
+  temporary.file.reset(_wfopen(path, L"w+bTD"));
   if (temporary.file == nullptr) {
     temporary.cause = std::generic_category().message(errno);
     DeleteFileW(path);

@@ -7,8 +7,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
-
-#include "app/platform.h"
+#include <utility>
 
 namespace quorbel {
 
@@ -38,28 +37,29 @@ int CopyToEnd(std::string_view first, std::FILE* from, std::FILE* to) {
 }
 
 RandomAccess Copy(std::FILE* file, std::string_view first) {
-  const app::TemporaryFile copy = app::AnonymousTemporaryFile();
+  app::TemporaryFile copy = app::AnonymousTemporaryFile();
   if (copy.file == nullptr) return {nullptr, copy.folder, copy.cause};
-  const int error = CopyToEnd(first, file, copy.file);
-  if (error == 0 && !std::ferror(file)) return {copy.file, "", ""};
-  std::fclose(copy.file);
+  const int error = CopyToEnd(first, file, copy.file.get());
+  if (error == 0 && !std::ferror(file)) return {std::move(copy.file), "", ""};
   if (error == 0) return {};
   return {nullptr, copy.folder, ErrnoText(error)};
 }
 
 }  // namespace
 
-RandomAccess RandomAccessFile(std::FILE* file) {
-  const std::optional<std::uint64_t> size = app::PlainFileSize(file);
-  if (!size) return Copy(file, "");
-  if (*size > 0) return {file, "", ""};
+RandomAccess RandomAccessFile(app::File file) {
+  const std::optional<std::uint64_t> size = app::PlainFileSize(file.get());
+  if (!size) return Copy(file.get(), "");
+  if (*size > 0) return {std::move(file), "", ""};
   // A size of 0 is the truth for an empty file, and no more than a guess
   // for some others (under /proc): one byte tells them apart.
   char byte = 0;
-  if (std::fread(&byte, 1, 1, file) == 1) return Copy(file, std::string_view(&byte, 1));
-  if (std::ferror(file)) return {};
-  std::rewind(file);
-  return {file, "", ""};
+  if (std::fread(&byte, 1, 1, file.get()) == 1) {
+    return Copy(file.get(), std::string_view(&byte, 1));
+  }
+  if (std::ferror(file.get())) return {};
+  std::rewind(file.get());
+  return {std::move(file), "", ""};
 }
 
 }  // namespace quorbel

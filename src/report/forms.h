@@ -11,7 +11,7 @@
 //   float                     general notation, 6 significant digits ("%g")
 //   Hex                       lowercase hexadecimal without prefix or leading
 //                             zeros: offsets in anchors and links, animation ids
-//   uint32_t[N], uint16_t[N]  the words of a group line: each as Hex, then " "
+//   GroupWords                the words of a group line: each as Hex, then " "
 //   FileByte                  a byte from the file: '&', '<' and '>' as
 //                             character references, every other byte as it is
 //                             (kFileByteTexts, the one escape table)
@@ -21,6 +21,10 @@
 //   Reference                 " [count]:</b> <a href='#i_index'>#index</a></br>"
 //   AnimationReference        "<b> [Flags: flags, AnimFlags: animFlags] </b>
 //                             <a href='#id_ID'>#ID</a></br>", ID the id as Hex
+//
+// No other type has a text: a bool, a character or byte type, or any
+// other number type fails to compile where a value is put, and so does a
+// plain array, whose words a group line alone shows.
 //
 // Every form is a sequence of pieces given to Put. Put to an Output::Line,
 // the pieces are written; put to a RoomCount, the rooms of the number
@@ -56,6 +60,13 @@ struct FileByte {
   char value;
 };
 
+// The fixed run of unsigned words of a group line, copied from the record.
+template <typename Word, std::size_t N>
+requires std::is_same_v<Word, std::uint32_t> || std::is_same_v<Word, std::uint16_t>
+struct GroupWords {
+  std::array<Word, N> words;
+};
+
 // The text of one byte value in 8 bytes: the text, then its length in the
 // last byte.
 struct FileByteText {
@@ -83,6 +94,12 @@ constexpr void Put(Line& line, const Values&... values) {
 }
 
 // The table: how each type of value becomes text.
+
+// Number types without a row of their own: bool, the character and byte
+// types, and the wider or other integers and floats.
+template <typename Line, typename Number>
+requires std::is_arithmetic_v<Number>
+void TextOf(Line& line, Number value) = delete;
 
 template <typename Line, std::size_t N>
 constexpr void TextOf(Line& line, const char (&literal)[N]) {
@@ -123,9 +140,8 @@ constexpr void TextOf(Line& line, Hex number) {
 }
 
 template <typename Line, typename Word, std::size_t N>
-requires std::is_same_v<Word, std::uint32_t> || std::is_same_v<Word, std::uint16_t>
-constexpr void TextOf(Line& line, const Word (&words)[N]) {
-  for (Word word : words) Put(line, Hex{word}, " ");
+constexpr void TextOf(Line& line, const GroupWords<Word, N>& group) {
+  for (Word word : group.words) Put(line, Hex{word}, " ");
 }
 
 // All 8 bytes of the byte's text are copied; the length keeps the text.
@@ -256,6 +272,7 @@ template <typename Element, typename... After>
 void WriteEach(Output& output, std::span<const Element> elements, const After&... after) {
   constexpr std::size_t kRoom = (kTextRoom<Element> + ... + kTextRoom<After>);
   constexpr std::size_t kRun = Output::kMaxReserve / kRoom;
+  static_assert(kRun >= 1, "a run holds at least one element");
   for (std::size_t i = 0; i != elements.size();) {
     const std::size_t end = std::min(elements.size(), i + kRun);
     Output::Line<kRun * kRoom> line(output);
@@ -263,8 +280,17 @@ void WriteEach(Output& output, std::span<const Element> elements, const After&..
   }
 }
 
+// The values that a field line shows: the numbers of the records and the
+// float compounds. A reference has its own line, and so has the fixed run
+// of words of a group.
+template <typename Value>
+concept FieldValue = std::is_same_v<Value, std::uint32_t> || std::is_same_v<Value, std::int32_t> ||
+    std::is_same_v<Value, std::uint16_t> || std::is_same_v<Value, std::int16_t> ||
+    std::is_same_v<Value, float> || std::is_same_v<Value, Vec3> || std::is_same_v<Value, Quad> ||
+    std::is_same_v<Value, Matrix> || std::is_same_v<Value, Bounds>;
+
 // "<b>label = </b>value</br>"
-template <std::size_t N, typename Value>
+template <std::size_t N, FieldValue Value>
 void FieldLine(M3& m3, const char (&label)[N], const Value& value) {
   WriteLine(m3.output, "<b>", label, " = </b>", value, "</br>");
 }
@@ -273,7 +299,8 @@ void FieldLine(M3& m3, const char (&label)[N], const Value& value) {
 // "}</br>".
 template <std::size_t N, typename Word, std::size_t Count>
 void GroupLine(M3& m3, const char (&label)[N], const Word (&words)[Count]) {
-  WriteLine(m3.output, "<b>", label, " = {</b>", words, "}</br>");
+  WriteLine(m3.output, "<b>", label, " = {</b>", GroupWords<Word, Count>{std::to_array(words)},
+            "}</br>");
 }
 
 // "<b>label = </b>" and the reference line.

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <span>
 
@@ -54,26 +53,6 @@ class MemoryInput final : public Input {
 
  private:
   std::span<const std::uint8_t> bytes_;
-};
-
-// An open file, read with absolute positioning; its size is taken once, when
-// it is wrapped. The caller owns the file.
-class FileInput final : public Input {
- public:
-  explicit FileInput(std::FILE* file);
-
-  std::uint64_t Size() const override { return size_; }
-
- protected:
-  std::optional<std::size_t> ReadAt(std::uint64_t offset, std::byte* destination,
-                                    std::size_t size) override;
-
- private:
-  static constexpr std::uint64_t kUnknownPosition = UINT64_MAX;
-
-  std::FILE* file_;
-  std::uint64_t size_ = 0;
-  std::uint64_t filePosition_ = 0;
 };
 
 }  // namespace quorbel

@@ -8,13 +8,6 @@
 
 namespace quorbel {
 
-namespace {
-
-// The byte size at which a block cannot be taken: all 32 bits set.
-constexpr std::uint64_t kUnsatisfiableSize = 0xFFFFFFFFu;
-
-}  // namespace
-
 bool M3::AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region region) {
   if (std::uint64_t(entry.count) * elementSize < kUnsatisfiableSize) return true;
   oversized_ = OversizedBlock{region, entry, elementSize};

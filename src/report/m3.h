@@ -14,8 +14,12 @@
 
 namespace quorbel {
 
-// A block whose byte size (count × element size) reaches 2^32 - 1; the run
-// stops at it. It is the reference table or the block of a table entry.
+// The byte size (count × element size) at which a block cannot be taken:
+// all 32 bits set.
+inline constexpr std::uint64_t kUnsatisfiableSize = 0xFFFFFFFFu;
+
+// A block whose byte size reaches kUnsatisfiableSize; the run stops at it.
+// It is the reference table or the block of a table entry.
 struct OversizedBlock {
   Region region;
   TableEntry entry;

@@ -49,7 +49,7 @@ std::string MissingBytesMessage(const MissingBytes& missing) {
 
 std::string OversizedMessage(const OversizedBlock& block) {
   const std::string count = std::to_string(block.entry.count);
-  const std::string bound = ", 4294967295 bytes or more; ";
+  const std::string bound = ", " + std::to_string(kUnsatisfiableSize) + " bytes or more; ";
   if (block.region == Region::kTable) {
     return "Error: " + TableAt(block.entry) + " claims " + count + " entries of " +
            Bytes(block.elementSize) + bound + "the report is empty.\n";

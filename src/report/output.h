@@ -3,13 +3,13 @@
 // Failed() stays true.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "report/output_line.h"
+#include "report/room_check.h"
 #include "report/sink.h"
 
 namespace quorbel {
@@ -40,12 +40,13 @@ class Output {
   // Room for `size` bytes, at most kMaxReserve, to be written straight into
   // the buffer; Advance(end) then keeps what was written up to `end`.
   char* Reserve(std::size_t size) {
-    assert(size <= kMaxReserve);
+    if constexpr (kRoomChecks) CheckRoom(size <= kMaxReserve, "a reservation past kMaxReserve");
     if (std::size_t(end_ - next_) < size) Flush();
     return next_;
   }
   void Advance(char* end) {
-    assert(end >= next_ && end <= end_);
+    if constexpr (kRoomChecks)
+      CheckRoom(end >= next_ && end <= end_, "a line ended outside the buffer");
     next_ = end;
   }
 

@@ -2,16 +2,19 @@
 // the iostream baseline, which each name it Output::Line.
 #pragma once
 
-#include <cassert>
 #include <cstddef>
+
+#include "report/room_check.h"
 
 namespace quorbel {
 
 // Writes the pieces of one line straight into the writer's buffer: it
 // reserves kRoom bytes when made, puts each piece where the last ended, and
-// keeps what was written when it goes out of scope. Checked builds assert
-// that each piece stayed within the room it claimed and the line within
-// kRoom.
+// keeps what was written when it goes out of scope. With the room checks
+// live (room_check.h), each piece is checked to stay within the room it
+// claims, and the rooms claimed to stay within kRoom, whatever the text:
+// so a line given one piece more than its room stops the program even when
+// the texts are short.
 template <typename Writer, std::size_t kRoom>
 class OutputLine {
  public:
@@ -21,24 +24,28 @@ class OutputLine {
       : output_(output), start_(output.Reserve(kRoom)), end_(start_) {}
   OutputLine(const OutputLine&) = delete;
   OutputLine& operator=(const OutputLine&) = delete;
-  ~OutputLine() {
-    assert(std::size_t(end_ - start_) <= kRoom);
-    output_.Advance(end_);
-  }
+  ~OutputLine() { output_.Advance(end_); }
 
   // One piece: `text(out)` writes it from `out`, within `room` bytes, and
   // returns its end.
   template <typename Text>
   void Piece([[maybe_unused]] std::size_t room, const Text& text) {
+    if constexpr (kRoomChecks) {
+      claimed_ += room;
+      CheckRoom(claimed_ <= kRoom, "the pieces of a line claim more than the room it reserved");
+    }
     [[maybe_unused]] char* const begin = end_;
     end_ = text(end_);
-    assert(std::size_t(end_ - begin) <= room);
+    if constexpr (kRoomChecks) {
+      CheckRoom(std::size_t(end_ - begin) <= room, "a piece wrote past the room it claimed");
+    }
   }
 
  private:
   Writer& output_;
   char* const start_;
   char* end_;
+  std::size_t claimed_ = 0;
 };
 
 }  // namespace quorbel
