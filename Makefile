@@ -23,8 +23,9 @@ export CMAKE_BUILD_PARALLEL_LEVEL ?= $(shell nproc 2>/dev/null || echo 2)
 generator = $(or $(shell sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/$(1)/CMakeCache.txt 2>/dev/null),$(if $(shell command -v ninja),Ninja,Unix Makefiles))
 configure = cmake --preset $(1) -G "$(call generator,$(1))" $(CMAKE_FLAGS) >/dev/null
 build = cmake --build --preset $(1)
-# ctest shows no reason for a skipped test; the browser test gives its own in the log.
-skip_reasons = grep -h 'SKIPPED: ' build/$(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
+# ctest shows no reason for a skipped test; the browser tests give their own in
+# the log, on a line of its own (not the logged command that prints it).
+skip_reasons = grep -hE '^(\* )?SKIPPED: ' build/$(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
 
 .PHONY: all demo test sample clean bench bench-models verify-floats windows
 
@@ -36,7 +37,18 @@ demo: all
 	$(RELEASE_DIR)/Quorbel examples/sample.m3 $(DEMO_REPORT)
 	@echo "Report of examples/sample.m3 written to $(DEMO_REPORT)"
 
-test:
+# The browser tests need the viewer's npm packages, installed again whenever
+# the lock file is newer, and the viewer page; where Node.js or npm is missing
+# neither is made and those tests report themselves skipped.
+VIEWER_PACKAGES := viewer/node_modules/.package-lock.json
+BROWSER_READY := $(and $(shell command -v node),$(shell command -v npm))
+
+$(VIEWER_PACKAGES): viewer/package-lock.json
+	cd viewer && npm ci --no-audit --no-fund
+	@touch $@
+
+.PHONY: viewer
+test: $(if $(BROWSER_READY),$(VIEWER_PACKAGES) viewer)
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
 	$(call configure,$(PRESET))
 	$(call build,$(PRESET))
@@ -87,7 +99,7 @@ windows:
 # make screenshot: check the sample's report in headless Chromium and keep
 # pictures of it for the README.
 .PHONY: screenshot
-screenshot:
+screenshot: $(VIEWER_PACKAGES)
 	$(call configure,tools)
 	$(call build,tools)
 	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \

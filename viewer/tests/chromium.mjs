@@ -39,7 +39,12 @@ export function Skip(what, reason) {
 // Skips (exit 77) when there is no Chromium or playwright-core is missing.
 export async function LaunchChromium(what) {
   const executablePath = FindChromium();
-  if (!executablePath) Skip(what, "Chromium not found");
+  if (!executablePath) {
+    Skip(what, "no Chromium found ($QUORBEL_CHROMIUM unset, no chromium on PATH)");
+  }
+  if (!fs.existsSync(executablePath)) {
+    Skip(what, `QUORBEL_CHROMIUM names no file: ${executablePath}`);
+  }
   let chromium;
   try {
     ({ chromium } = await import("playwright-core"));
