@@ -5,6 +5,7 @@
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
 #                 (make bench-build: the build alone, micro-benchmarks included)
+#   make bench-viewer  times the viewer on reports of generated models
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
@@ -81,6 +82,17 @@ bench: bench-build
 	  $(BENCH_DIR)/scratch $(BENCH_COMPARED) $(addprefix memory:,$(BENCH_MEMORY))
 
 bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
+
+# make bench-viewer: the viewer beside Chromium opening the same reports, on
+# mixed models up to one whose report is about 200 MB (VIEWER_PAGE: the page).
+VIEWER_PAGE ?= build/viewer/index.html
+BENCH_VIEWER_MODELS := $(foreach mib,1 2 4 8 75,$(BENCH_DIR)/mixed-$(mib).m3)
+
+.PHONY: bench-viewer
+bench-viewer: bench-build $(VIEWER_PACKAGES) viewer
+	@$(MAKE) --no-print-directory $(BENCH_VIEWER_MODELS)
+	node viewer/bench/bench_viewer.mjs --page $(VIEWER_PAGE) --quorbel $(BENCH_BUILD)/Quorbel \
+	  --work $(BENCH_BUILD)/viewer $(BENCH_VIEWER_MODELS)
 
 $(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)
