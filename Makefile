@@ -40,8 +40,10 @@ demo: all
 
 # The browser tests need the viewer's npm packages, installed again whenever
 # the lock file is newer, and the viewer page; where Node.js or npm is missing
-# neither is made and those tests report themselves skipped.
+# neither is made and those tests report themselves skipped. VIEWER_PAGE is the
+# page that the benchmark and the pictures use.
 VIEWER_PACKAGES := viewer/node_modules/.package-lock.json
+VIEWER_PAGE ?= build/viewer/index.html
 BROWSER_READY := $(and $(shell command -v node),$(shell command -v npm))
 
 $(VIEWER_PACKAGES): viewer/package-lock.json
@@ -84,8 +86,7 @@ bench: bench-build
 bench-models: $(BENCH_COMPARED) $(BENCH_MEMORY)
 
 # make bench-viewer: the viewer beside Chromium opening the same reports, on
-# mixed models up to one whose report is about 200 MB (VIEWER_PAGE: the page).
-VIEWER_PAGE ?= build/viewer/index.html
+# mixed models up to one whose report is about 200 MB.
 BENCH_VIEWER_MODELS := $(foreach mib,1 2 4 8 75,$(BENCH_DIR)/mixed-$(mib).m3)
 
 .PHONY: bench-viewer
@@ -109,14 +110,16 @@ windows:
 	$(call build,windows)
 
 # make screenshot: check the sample's report in headless Chromium and keep
-# pictures of it for the README.
+# pictures of it, and of the viewer showing it, for the README.
 .PHONY: screenshot
-screenshot: $(VIEWER_PACKAGES)
+screenshot: $(VIEWER_PACKAGES) viewer
 	$(call configure,tools)
 	$(call build,tools)
 	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
+	node viewer/screenshots.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 \
+	  --report build/tools/browser/sample.html --find TimeLength --out docs
 
 # Installing and packaging use the Release build of the tool, build/release.
 #   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default
