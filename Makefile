@@ -52,6 +52,8 @@ $(VIEWER_PACKAGES): viewer/package-lock.json
 
 .PHONY: viewer
 test: $(if $(BROWSER_READY),$(VIEWER_PACKAGES) viewer)
+
+test:
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
 	$(call configure,$(PRESET))
 	$(call build,$(PRESET))
@@ -115,11 +117,11 @@ windows:
 screenshot: $(VIEWER_PACKAGES) viewer
 	$(call configure,tools)
 	$(call build,tools)
+	node viewer/screenshots.mjs --page $(VIEWER_PAGE) --quorbel build/tools/Quorbel \
+	  --model examples/sample.m3 --work build/tools/browser --find TimeLength --out docs
 	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
-	node viewer/screenshots.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 \
-	  --report build/tools/browser/sample.html --find TimeLength --out docs
 
 # Installing and packaging use the Release build of the tool, build/release.
 #   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default

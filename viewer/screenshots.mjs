@@ -2,8 +2,11 @@
 //   viewer-sample.png  the table of contents and the root model's section
 //   viewer-find.png    the matches of `--find`
 //
-//   node screenshots.mjs --page VIEWER.html --model MODEL.m3 --report REPORT.html
-//                        --find TEXT --out DIR
+//   node screenshots.mjs --page VIEWER.html --quorbel BIN --model MODEL.m3
+//                        --work DIR --find TEXT --out DIR
+//
+// The report is written by BIN into --work.
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -12,7 +15,7 @@ import { LaunchChromium } from "./tests/chromium.mjs";
 function Arguments(argv) {
   const options = {};
   for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["page", "model", "report", "find", "out"]) {
+  for (const name of ["page", "quorbel", "model", "work", "find", "out"]) {
     if (!options[name]) throw new Error(`missing --${name}`);
   }
   return options;
@@ -36,13 +39,16 @@ async function Main() {
   const options = Arguments(process.argv.slice(2));
   const section = RootAnchor(options.model);
   fs.mkdirSync(options.out, { recursive: true });
+  fs.mkdirSync(options.work, { recursive: true });
+  const report = path.join(options.work, `${path.basename(options.model, ".m3")}.html`);
+  execFileSync(options.quorbel, [options.model, report]);
   const browser = await LaunchChromium("the viewer's pictures were NOT drawn");
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 },
                                          deviceScaleFactor: 1, colorScheme: "light" });
     page.setDefaultTimeout(30000);
     await page.goto(pathToFileURL(options.page).href);
-    await page.setInputFiles("#open", options.report);
+    await page.setInputFiles("#open", report);
     await page.waitForFunction(() => document.documentElement.dataset.state === "ready");
     await page.evaluate((anchor) => { location.hash = `#${anchor}`; }, section);
     await page.waitForFunction((anchor) => document.documentElement.dataset.landed === anchor,

@@ -274,9 +274,7 @@ async function Main() {
   } finally {
     await browser.close();
   }
-  console.log("");
-  console.log("Goals: viewer first screen ≤ 1 s at 200 MB, link ≤ 100 ms, find ≤ 1 s, " +
-              "heap ≤ 2 × the report.");
+  console.log("| goals, at 200 MB | | ≤ 1 s | ≤ 100 ms | ≤ 1 s | ≤ 2 × the report |");
 }
 
 Main().catch((error) => {
