@@ -32,6 +32,17 @@ const kWhat = "the viewer benchmark did NOT run";
 const kSlowMs = 10000;
 const kRendererCapBytes = 8 * 2 ** 30;
 const kMB = 1e6;
+const kViewerTimeoutMs = 60000;
+
+// `promise`, or a failure naming `what` once it has waited kViewerTimeoutMs.
+function Within(promise, what) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what}: no answer in ${kViewerTimeoutMs} ms`)),
+                       kViewerTimeoutMs);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
 
 function Arguments(argv) {
   const options = { runs: "3", cap: "120", models: [] };
@@ -164,7 +175,7 @@ async function ViewerOpen(browser, viewer, report) {
   await page.evaluate(AwaitOpened);
   const started = performance.now();
   await page.setInputFiles("#open", report);
-  const state = await page.evaluate(() => window.opened);
+  const state = await Within(page.evaluate(() => window.opened), `opening ${report}`);
   const ms = performance.now() - started;
   if (state !== "ready") throw new Error(`the viewer ended in state ${state} on ${report}`);
   return { page, ms };
@@ -173,7 +184,7 @@ async function ViewerOpen(browser, viewer, report) {
 // Milliseconds from setting location.hash to `anchor` until the viewer says
 // that it has landed there.
 async function Jump(page, anchor) {
-  return page.evaluate((anchor) => new Promise((resolve) => {
+  return Within(page.evaluate((anchor) => new Promise((resolve) => {
     const html = document.documentElement;
     const started = performance.now();
     new MutationObserver((_, observer) => {
@@ -182,7 +193,7 @@ async function Jump(page, anchor) {
       resolve(performance.now() - started);
     }).observe(html, { attributes: true, attributeFilter: ["data-landed"] });
     location.hash = `#${anchor}`;
-  }), anchor);
+  }), anchor), `landing on ${anchor}`);
 }
 
 // Milliseconds from typing `value` into the find box and Enter until its
@@ -206,7 +217,7 @@ async function Find(page, value) {
   const started = performance.now();
   await page.fill("#find", value);
   await page.press("#find", "Enter");
-  const count = await page.evaluate(() => window.found);
+  const count = await Within(page.evaluate(() => window.found), `finding ${value}`);
   return { ms: performance.now() - started, count };
 }
 
