@@ -5,6 +5,7 @@
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
 #                 (make bench-build: the build alone, micro-benchmarks included)
+#   make bench-viewer  times the viewer on reports of generated models
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
@@ -26,8 +27,8 @@ generator = $(or $(shell sed -n 's/^CMAKE_GENERATOR:INTERNAL=//p' build/$(1)/CMa
 configure = cmake --preset $(1) -G "$(call generator,$(1))" $(CMAKE_FLAGS) >/dev/null
 build = cmake --build --preset $(1)
 # ctest shows no reason for a skipped test; each gives its own in the log,
-# in one line with "SKIPPED: ".
-skip_reasons = grep -h 'SKIPPED: ' build/$(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
+# on a line of its own that starts with "SKIPPED: " (or "* SKIPPED: ").
+skip_reasons = grep -hE '^(\* )?SKIPPED: ' build/$(1)/Testing/Temporary/LastTest.log 2>/dev/null | sort -u >&2 || true
 
 .PHONY: all demo test sample clean bench bench-models verify-floats windows
 
@@ -39,8 +40,22 @@ demo: all
 	$(RELEASE_DIR)/Quorbel examples/sample.m3 $(DEMO_REPORT)
 	@echo "Report of examples/sample.m3 written to $(DEMO_REPORT)"
 
+# The browser tests need the viewer's npm packages, installed again whenever
+# the lock file is newer, and the viewer page; where Node.js or npm is missing
+# neither is made and those tests report themselves skipped. VIEWER_PAGE is the
+# page that the benchmark and the pictures use.
+VIEWER_PACKAGES := viewer/node_modules/.package-lock.json
+VIEWER_PAGE ?= build/viewer/index.html
+BROWSER_READY := $(and $(shell command -v node),$(shell command -v npm))
+
+$(VIEWER_PACKAGES): viewer/package-lock.json
+	cd viewer && npm ci --no-audit --no-fund
+	@touch $@
+
+.PHONY: viewer
+test: $(if $(BROWSER_READY),$(VIEWER_PACKAGES) viewer)
+
 test:
-	$(if $(shell command -v npm),@$(MAKE) --no-print-directory viewer)
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
 	@# The converter where its toolchain is installed; its test says why it skipped elsewhere.
 	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
@@ -86,6 +101,16 @@ bench-wasm: bench-build viewer $(BENCH_DIR)/mixed-64.m3
 	node viewer/bench/bench_convert.mjs --page build/viewer/index.html --quorbel $(BENCH_BUILD)/Quorbel \
 	  --runs 5 $(BENCH_DIR)/mixed-64.m3
 
+# make bench-viewer: the viewer beside Chromium opening the same reports, on
+# mixed models up to one whose report is about 200 MB.
+BENCH_VIEWER_MODELS := $(foreach mib,1 2 4 8 75,$(BENCH_DIR)/mixed-$(mib).m3)
+
+.PHONY: bench-viewer
+bench-viewer: bench-build $(VIEWER_PACKAGES) viewer
+	@$(MAKE) --no-print-directory $(BENCH_VIEWER_MODELS)
+	node viewer/bench/bench_viewer.mjs --page $(VIEWER_PAGE) --quorbel $(BENCH_BUILD)/Quorbel \
+	  --work $(BENCH_BUILD)/viewer $(BENCH_VIEWER_MODELS)
+
 $(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)
 	$< $(word 1,$(subst -, ,$*)) $(word 2,$(subst -, ,$*)) 1 $@
@@ -107,29 +132,25 @@ wasm:
 	$(call build,wasm)
 
 # make screenshot: check the sample's report in headless Chromium and keep
-# pictures of it for the README, and one of a model dropped on the viewer.
+# pictures of it, of the viewer showing it, and of a model dropped on the
+# viewer, for the README.
 .PHONY: screenshot
-screenshot: viewer
+screenshot: $(VIEWER_PACKAGES) viewer
 	$(call configure,tools)
 	$(call build,tools)
+	node viewer/screenshots.mjs --page $(VIEWER_PAGE) --quorbel build/tools/Quorbel \
+	  --model examples/sample.m3 --work build/tools/browser --find TimeLength --out docs
 	node tests/browser/report_in_browser.mjs --quorbel build/tools/Quorbel \
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
 	node viewer/screenshot_model.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 --out docs
 
 # The viewer: npm ci when viewer/node_modules is missing or older than the
-# lock file, then type-check and bundle into one page.
-VIEWER_PAGE := build/viewer/index.html
-.PHONY: viewer
-# The page embeds the converter, built first where its toolchain is installed;
+# lock file, then type-check and bundle into one page. The page embeds the converter, built first where its toolchain is installed;
 # a page built without it says so when given a model.
-viewer: viewer/node_modules/.package-lock.json
+viewer: $(VIEWER_PACKAGES)
 	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
 	node viewer/build.mjs build/viewer
-
-viewer/node_modules/.package-lock.json: viewer/package-lock.json
-	cd viewer && npm ci --no-audit --no-fund
-	@touch $@
 
 # Installing and packaging use the Release build of the tool, build/release.
 #   make install  installs it under PREFIX (or CMAKE_INSTALL_PREFIX; default

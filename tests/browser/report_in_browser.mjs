@@ -8,16 +8,15 @@
 // and sample-record.png (the root model's section, reached through the
 // header's link to its row and that row's link), in --screenshots or --work.
 //
-// Chromium is taken from $QUORBEL_CHROMIUM, else found on PATH. Without it
-// the run is skipped (exit 77). Chromium is driven over its DevTools protocol
-// on a pipe, so nothing but Node.js itself is needed.
-import { spawn, spawnSync } from "node:child_process";
+// Chromium is started through the shared launcher (viewer/tests/chromium.mjs);
+// without Chromium or playwright-core the run is skipped (exit 77).
+import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
 
-const kSkipped = 77;
+const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
 
 function Arguments(argv) {
@@ -32,33 +31,6 @@ function Arguments(argv) {
     if (!options[name]) throw new Error(`missing --${name}`);
   }
   return options;
-}
-
-function FindChromium() {
-  if (process.env.QUORBEL_CHROMIUM) return process.env.QUORBEL_CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {}
-    }
-  }
-  return null;
-}
-
-function Skip(reason) {
-  const banner = [
-    "*".repeat(72),
-    `* SKIPPED: the report was NOT checked in a browser: ${reason}.`,
-    "* Install Chromium (Debian: apt-get install chromium) or point",
-    "* QUORBEL_CHROMIUM at a Chromium executable.",
-    "*".repeat(72),
-  ].join("\n");
-  console.log(banner);
-  console.error(banner);
-  process.exit(kSkipped);
 }
 
 function Run(program, args) {
@@ -123,145 +95,37 @@ function ReadDom() {
   };
 }
 
-// Chromium's DevTools protocol over --remote-debugging-pipe: JSON messages
-// ended by a NUL byte, commands on fd 3, replies and events on fd 4.
-class Browser {
-  static Launch(executable, profile) {
-    const flags = [
-      "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--hide-scrollbars", `--user-data-dir=${profile}`, "--remote-debugging-pipe",
-    ];
-    if (process.getuid?.() === 0) flags.push("--no-sandbox");
-    const child = spawn(executable, [...flags, "about:blank"],
-                        { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });
-    return new Browser(child);
+// Opens `file` in `page`, noting every request that is not for the file
+// itself, and returns what ReadDom collects.
+async function Load(page, file, requests) {
+  const url = pathToFileURL(file).href;
+  const noted = (request) => { if (request.url() !== url) requests.push(request.url()); };
+  page.on("request", noted);
+  try {
+    await page.goto(url, { waitUntil: "load" });
+    return await page.evaluate(ReadDom);
+  } finally {
+    page.off("request", noted);
   }
-
-  constructor(child) {
-    this.child = child;
-    this.nextId = 1;
-    this.pending = new Map();
-    this.listeners = [];
-    this.stderr = "";
-    const gone = (why) => {
-      for (const { reject } of this.pending.values()) {
-        reject(new Error(`Chromium ${why}: ${this.stderr}`));
-      }
-      this.pending.clear();
-      this.gone = why;
-    };
-    this.exited = new Promise((resolve) => {
-      child.on("exit", (code, signal) => { gone(`exited (${signal || code})`); resolve(); });
-      child.on("error", (error) => { gone(`could not be started (${error.message})`); resolve(); });
-    });
-    child.stderr.on("data", (data) => { this.stderr += data; });
-    // A write after Chromium is gone fails; the exit above tells why.
-    child.stdio[3].on("error", () => {});
-    let buffered = "";
-    child.stdio[4].setEncoding("utf8");
-    child.stdio[4].on("data", (data) => {
-      buffered += data;
-      let end;
-      while ((end = buffered.indexOf("\0")) >= 0) {
-        this.Receive(JSON.parse(buffered.slice(0, end)));
-        buffered = buffered.slice(end + 1);
-      }
-    });
-  }
-
-  Receive(message) {
-    if (message.id !== undefined) {
-      const waiting = this.pending.get(message.id);
-      this.pending.delete(message.id);
-      if (message.error) waiting.reject(new Error(`${waiting.method}: ${message.error.message}`));
-      else waiting.resolve(message.result);
-      return;
-    }
-    for (const listener of this.listeners) listener(message);
-  }
-
-  Send(method, params = {}, sessionId = undefined) {
-    if (this.gone) {
-      return Promise.reject(new Error(`${method}: Chromium ${this.gone}: ${this.stderr}`));
-    }
-    const id = this.nextId++;
-    this.child.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
-    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject, method }));
-  }
-
-  NextEvent(method, sessionId) {
-    return new Promise((resolve) => {
-      const listener = (message) => {
-        if (message.method !== method || message.sessionId !== sessionId) return;
-        this.listeners.splice(this.listeners.indexOf(listener), 1);
-        resolve(message.params);
-      };
-      this.listeners.push(listener);
-    });
-  }
-
-  async Close() {
-    await this.Send("Browser.close").catch(() => {});
-    await this.exited;
-  }
-}
-
-// One tab, as wide as a reading window, that records any dialog a script
-// tries to open.
-async function OpenPage(browser) {
-  const { targetId } = await browser.Send("Target.createTarget", { url: "about:blank" });
-  const { sessionId } = await browser.Send("Target.attachToTarget", { targetId, flatten: true });
-  const page = { sessionId, dialogs: [] };
-  page.send = (method, params) => browser.Send(method, params, sessionId);
-  browser.listeners.push((message) => {
-    if (message.sessionId !== sessionId) return;
-    if (message.method !== "Page.javascriptDialogOpening") return;
-    page.dialogs.push(message.params.message);
-    page.send("Page.handleJavaScriptDialog", { accept: true });
-  });
-  await page.send("Page.enable");
-  await page.send("Emulation.setDeviceMetricsOverride",
-                  { width: 900, height: 1000, deviceScaleFactor: 1, mobile: false });
-  return page;
-}
-
-async function Load(browser, page, file) {
-  const loaded = browser.NextEvent("Page.loadEventFired", page.sessionId);
-  const { errorText } = await page.send("Page.navigate", { url: pathToFileURL(file).href });
-  if (errorText) throw new Error(`loading ${file}: ${errorText}`);
-  await loaded;
-  const { result, exceptionDetails } = await page.send("Runtime.evaluate", {
-    expression: `(${ReadDom.toString()})()`,
-    returnByValue: true,
-  });
-  if (exceptionDetails) throw new Error(`reading the DOM: ${exceptionDetails.text}`);
-  return result.value;
 }
 
 // Clicks the first link that `selector` finds, waits for the page to be
 // drawn at its target and returns where the browser went: the new location's
 // fragment, marked "(not shown)" unless an anchor of that name is in view.
-async function FollowLink(page, selector) {
-  const { result } = await page.send("Runtime.evaluate", {
-    expression: `new Promise((resolve) => {
-      const link = document.querySelector(${JSON.stringify(selector)});
-      if (link) link.click();
-      requestAnimationFrame(() => requestAnimationFrame(() => {
-        const anchor = document.getElementsByName(location.hash.slice(1))[0];
-        const top = anchor ? anchor.getBoundingClientRect().top : -Infinity;
-        resolve(location.hash + (top > -1 && top < innerHeight ? "" : " (not shown)"));
-      }));
-    })`,
-    awaitPromise: true,
-    returnByValue: true,
-  });
-  return result.value;
+function FollowLink(page, selector) {
+  return page.evaluate((selector) => new Promise((resolve) => {
+    const link = document.querySelector(selector);
+    if (link) link.click();
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      const anchor = document.getElementsByName(location.hash.slice(1))[0];
+      const top = anchor ? anchor.getBoundingClientRect().top : -Infinity;
+      resolve(location.hash + (top > -1 && top < innerHeight ? "" : " (not shown)"));
+    }));
+  }), selector);
 }
 
 async function Screenshot(page, file) {
-  const { data } = await page.send("Page.captureScreenshot", { format: "png" });
-  fs.writeFileSync(file, Buffer.from(data, "base64"));
+  await page.screenshot({ path: file });
   console.log(`screenshot: ${file}`);
 }
 
@@ -270,7 +134,7 @@ const Printable = (bytes) => bytes.every((b) => b >= 0x20 && b < 0x7f);
 const TextOf = (bytes) => Buffer.from(bytes).toString("latin1");
 
 // Every check of one report; returns the faults found, empty when none.
-function Check(model, dom, dialogs) {
+function Check(model, dom, dialogs, requests) {
   const faults = [];
   const expect = (ok, what) => { if (!ok) faults.push(what); };
   const same = (actual, expected, what) =>
@@ -283,6 +147,7 @@ function Check(model, dom, dialogs) {
        "element names");
   same(dom.attributes, ["a[href]", "a[name]"], "attributes");
   same(dialogs, [], "dialogs opened by scripts");
+  same(requests, [], "requests beyond the report itself");
 
   same(dom.bodyChildren, ["div"], "elements in the body");
   same(dom.outerChildren, ["a", "h3", ...Array(2 * size).fill("div")],
@@ -334,35 +199,35 @@ function Check(model, dom, dialogs) {
 
 async function Main() {
   const options = Arguments(process.argv.slice(2));
-  const chromium = FindChromium();
-  if (!chromium) Skip("no Chromium found ($QUORBEL_CHROMIUM unset, no chromium on PATH)");
-  if (!fs.existsSync(chromium)) Skip(`QUORBEL_CHROMIUM names no file: ${chromium}`);
-
   const started = Date.now();
   fs.mkdirSync(options.work, { recursive: true });
   const hostile = path.join(options.work, "hostile.m3");
   Run(options["hostile-tool"], [hostile]);
   const models = [["sample", options.sample], ["hostile", hostile]];
 
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-chromium-"));
-  const browser = Browser.Launch(chromium, profile);
-  const timer = setTimeout(() => {
-    console.error(`FAILED: no answer from Chromium within ${kTimeoutMs} ms\n${browser.stderr}`);
-    browser.child.kill("SIGKILL");
+  const browser = await LaunchChromium(kUnchecked);
+  // A page that never settles fails the run rather than hang it; Playwright
+  // takes its browser down when the process exits.
+  setTimeout(() => {
+    console.error(`FAILED: the browser did not finish within ${kTimeoutMs} ms`);
     process.exit(1);
-  }, kTimeoutMs);
+  }, kTimeoutMs).unref();
   let failed = false;
   try {
-    const { product } = await browser.Send("Browser.getVersion");
-    console.log(`Browser: ${product} (${chromium})`);
-    const page = await OpenPage(browser);
+    console.log(`Browser: Chromium ${browser.version()}`);
+    // As wide as a reading window; a dialog that a script opens is noted.
+    const page = await browser.newPage({ viewport: { width: 900, height: 1000 },
+                                         deviceScaleFactor: 1 });
+    const dialogs = [];
+    page.on("dialog", (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
     for (const [name, modelFile] of models) {
       const report = path.join(options.work, `${name}.html`);
       Run(options.quorbel, [modelFile, report]);
       const model = ReadModel(modelFile);
-      page.dialogs.length = 0;
-      const dom = await Load(browser, page, report);
-      const faults = Check(model, dom, page.dialogs);
+      dialogs.length = 0;
+      const requests = [];
+      const dom = await Load(page, report, requests);
+      const faults = Check(model, dom, dialogs, requests);
       const shots = options.screenshots || options.work;
       if (name === "sample") await Screenshot(page, path.join(shots, "sample-report.png"));
       // As a reader would: from the header's root model link to its row, and
@@ -382,9 +247,7 @@ async function Main() {
       failed ||= faults.length > 0;
     }
   } finally {
-    await browser.Close();
-    clearTimeout(timer);
-    fs.rmSync(profile, { recursive: true, force: true });
+    await browser.close();
   }
   console.log(`browser test ${failed ? "FAILED" : "passed"} in ${Date.now() - started} ms`);
   process.exit(failed ? 1 : 0);

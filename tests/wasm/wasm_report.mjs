@@ -35,7 +35,7 @@ function Skip(reason) {
   const line = `SKIPPED: the WebAssembly build was NOT checked: ${reason}`;
   console.log(line);
   console.error(line);
-  process.exit(kSkipped);
+  process.exit(process.env.QUORBEL_NO_SKIP ? 1 : kSkipped);
 }
 
 // The native tool's report, messages and exit status.

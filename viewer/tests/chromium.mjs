@@ -20,8 +20,9 @@ export function FindChromium() {
   return null;
 }
 
-// Prints why the browser check did not run and exits as skipped. `what`
-// says what went unchecked ("the report was NOT checked in a browser").
+// Prints why the browser check did not run and exits as skipped, or as
+// failed where QUORBEL_NO_SKIP is set (CI, where every check must run).
+// `what` says what went unchecked ("the report was NOT checked in a browser").
 export function Skip(what, reason) {
   const banner = [
     "*".repeat(72),
@@ -32,14 +33,19 @@ export function Skip(what, reason) {
   ].join("\n");
   console.log(banner);
   console.error(banner);
-  process.exit(kSkipped);
+  process.exit(process.env.QUORBEL_NO_SKIP ? 1 : kSkipped);
 }
 
 // Launches headless Chromium with the flags that keep it off the network.
 // Skips (exit 77) when there is no Chromium or playwright-core is missing.
 export async function LaunchChromium(what) {
   const executablePath = FindChromium();
-  if (!executablePath) Skip(what, "Chromium not found");
+  if (!executablePath) {
+    Skip(what, "no Chromium found ($QUORBEL_CHROMIUM unset, no chromium on PATH)");
+  }
+  if (!fs.existsSync(executablePath)) {
+    Skip(what, `QUORBEL_CHROMIUM names no file: ${executablePath}`);
+  }
   let chromium;
   try {
     ({ chromium } = await import("playwright-core"));
