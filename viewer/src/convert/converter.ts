@@ -1,7 +1,9 @@
 // Converts a model in a worker, off the page's thread. The worker is made
 // from its bundled script held in the page, since a page opened from a file
-// may not start one from a file beside it.
+// may not start one from a file beside it. The page reads the model while
+// the worker starts, and hands it over.
 import workerScript from "converter:worker";
+import { ReadModelParts } from "./model_parts";
 import type { FromWorker } from "./protocol";
 
 export interface Conversion {
@@ -76,6 +78,15 @@ export function ConvertModel(model: File, onProgress: (fraction: number) => void
       End();
       reject(new Error(`could not be converted: ${event.message}`));
     };
-    worker.postMessage(model);
+    ReadModelParts(model).then(
+      (message) => {
+        if (running === worker) worker.postMessage(message, message.parts);
+      },
+      (error: unknown) => {
+        if (running !== worker) return;
+        End();
+        reject(new Error(`could not be converted: ${error instanceof Error ? error.message : String(error)}`));
+      },
+    );
   });
 }
