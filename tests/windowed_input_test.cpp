@@ -2,13 +2,13 @@
 // page: every read gives the bytes that a read of the model in memory
 // gives, small reads cross to the page seldom, large ones go straight to
 // the caller, and a failed or short fetch is never taken for bytes.
+#include "web/windowed_input.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <optional>
 #include <vector>
-
-#include "web/windowed_input.h"
 
 namespace quorbel {
 namespace {
