@@ -24,7 +24,7 @@ interface ConverterExports {
 
 // What the browser may offer to suspend a WebAssembly call on a promise.
 interface Suspension {
-  Suspending: new (run: (...args: number[]) => Promise<number>) => WebAssembly.ImportValue;
+  Suspending: new (run: (...args: number[]) => number | Promise<number>) => WebAssembly.ImportValue;
   promising(run: WebAssembly.ExportValue): (...args: number[]) => Promise<number>;
 }
 const suspension = "Suspending" in WebAssembly ? (WebAssembly as unknown as Suspension) : null;
@@ -115,11 +115,12 @@ function ReadModel(offset: number, at: number, size: number): number {
 async function Instantiate(): Promise<ConverterExports> {
   if (moduleBytes.length === 0) throw new Error("this page was built without the converter (make wasm)");
   const page = {
+    // Suspends the run only while the bytes have not come.
     read_model: suspension
-      ? new suspension.Suspending(async (offset, at, size) => {
-          await model!.WhenHas(offset, size);
-          return ReadModel(offset, at, size);
-        })
+      ? new suspension.Suspending((offset, at, size) =>
+          model!.Has(offset, size)
+            ? ReadModel(offset, at, size)
+            : model!.WhenHas(offset, size).then(() => ReadModel(offset, at, size)))
       : ReadModel,
     report_piece(at: number, size: number, position: number) {
       report!.Append(Bytes(at, size));
