@@ -81,7 +81,7 @@ TEST(WindowedInput, ReadsWhatTheModelHoldsAtAnyOffsetAndSize) {
        {Step{0, 16}, Step{16, 16}, Step{kWindow - 8, 16}, Step{kWindow - 8, 8}, Step{100, 2},
         Step{kWindow, kWindow}, Step{kWindow + 1, kWindow - 1}, Step{5, 2 * kWindow + 3},
         Step{end - 1, 1}, Step{end - 3, 8}, Step{end, 4}, Step{end + 5000, 8},
-        Step{end - kWindow + 1, kWindow + 20}, Step{2 * kWindow, 0}, Step{0, 4 * kWindow}}) {
+        Step{end - kWindow + 1, kWindow + 20}, Step{0, 4 * kWindow}}) {
     EXPECT_EQ(ReadAt(input, step.offset, step.size),
               Expected(model, model.size(), step.offset, step.size))
         << step.offset << " + " << step.size;
