@@ -9,7 +9,12 @@ set(CMAKE_CXX_COMPILER_TARGET wasm32-wasi)
 # The features beyond the first WebAssembly that Node.js and every current
 # browser have: memory.copy and memory.fill, float to integer conversions
 # that saturate rather than trap, and sign extension.
+# The whole module is optimised at once, when it is linked (-flto).
 set(CMAKE_CXX_FLAGS_INIT
-    "-nostdlibinc -isystem /usr/include/wasm32-wasi/c++/v1 -idirafter /usr/include/wasm32-wasi -fno-exceptions -mbulk-memory -mnontrapping-fptoint -msign-ext")
+    "-nostdlibinc -isystem /usr/include/wasm32-wasi/c++/v1 -idirafter /usr/include/wasm32-wasi -fno-exceptions -mbulk-memory -mnontrapping-fptoint -msign-ext -flto")
 # The compile flags reach the link too, where clang finds no use for them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument")
+# At the link, the number texts are inlined into the loops that call them
+# for every value, which the default inlining leaves alone: a call costs a
+# WebAssembly engine much more than it costs native code (no register
+# survives it), and these calls take about an eighth of its time.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument -flto -Wl,-mllvm,-inline-threshold=1000")

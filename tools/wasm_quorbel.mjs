@@ -8,68 +8,66 @@ import { closeSync, fstatSync, openSync, readFileSync, readSync, writeSync } fro
 import { pathToFileURL } from "node:url";
 import { WASI } from "node:wasi";
 
-// The module instantiated; `convert` then runs one model already in its
-// memory.
+// The module instantiated; `Convert` then runs one model.
 export async function LoadConverter(wasmBytes) {
   const wasi = new WASI({ version: "preview1", returnOnExit: true });
-  const handlers = { piece: () => {}, message: () => {} };
+  const handlers = { read: () => -1, piece: () => {}, message: () => {} };
   let memory;
+  const Bytes = (at, size) => new Uint8Array(memory.buffer, at, size);
   const page = {
-    report_piece: (at, size, position) => handlers.piece(new Uint8Array(memory.buffer, at, size), position),
-    message: (at, size) => handlers.message(new Uint8Array(memory.buffer, at, size)),
+    read_model: (offset, at, size) => handlers.read(offset, Bytes(at, size)),
+    report_piece: (at, size, position) => handlers.piece(Bytes(at, size), position),
+    message: (at, size) => handlers.message(Bytes(at, size)),
   };
   const { instance } = await WebAssembly.instantiate(wasmBytes, { ...wasi.getImportObject(), page });
   memory = instance.exports.memory;
   wasi.initialize(instance);
   const exports = instance.exports;
   return {
-    // Room for the model's bytes in the module's memory.
-    Allocate(size) {
-      const at = exports.allocate(size);
-      if (at === 0 && size !== 0) throw new Error(`no room for ${size} bytes`);
-      return new Uint8Array(memory.buffer, at, size);
-    },
-    // Converts the bytes of `model` (from Allocate): pieces of the report
-    // and lines of messages go to the callbacks, which must copy what they
-    // keep. Returns whether the report is complete.
-    Convert(model, name, onPiece, onMessage) {
-      handlers.piece = onPiece;
-      handlers.message = onMessage;
+    // Converts a model of `size` bytes, which `read(offset, destination)`
+    // copies into `destination` from `offset` on, returning how many bytes
+    // (fewer only at the model's end), or -1 if it cannot. Pieces of the
+    // report and lines of messages go to the callbacks, which must copy
+    // what they keep. Returns whether the report is complete.
+    Convert(size, read, name, onPiece, onMessage) {
+      Object.assign(handlers, { read, piece: onPiece, message: onMessage });
       const encodedName = new TextEncoder().encode(name);
       const nameAt = exports.allocate(encodedName.length);
-      new Uint8Array(memory.buffer, nameAt, encodedName.length).set(encodedName);
+      if (nameAt === 0 && encodedName.length !== 0) throw new Error("no room for the model's name");
+      Bytes(nameAt, encodedName.length).set(encodedName);
       try {
-        return exports.convert(model.byteOffset, model.length, nameAt, encodedName.length) !== 0;
+        return exports.convert(size, nameAt, encodedName.length) !== 0;
       } finally {
         exports.release(nameAt);
-        exports.release(model.byteOffset);
       }
     },
   };
 }
 
-// The file read straight into the module's memory, in one piece.
-function ReadInto(converter, path) {
-  const fd = openSync(path, "r");
-  try {
-    const model = converter.Allocate(fstatSync(fd).size);
-    for (let done = 0; done < model.length; ) {
-      const read = readSync(fd, model, done, model.length - done, done);
-      if (read === 0) return model.subarray(0, done);
-      done += read;
+// Reads of an open file at any offset; a read that fails counts as the
+// model's read error.
+function FileReader(fd) {
+  return (offset, destination) => {
+    try {
+      let done = 0;
+      for (let read; done < destination.length; done += read) {
+        read = readSync(fd, destination, done, destination.length - done, offset + done);
+        if (read === 0) break;
+      }
+      return done;
+    } catch {
+      return -1;
     }
-    return model;
-  } finally {
-    closeSync(fd);
-  }
+  };
 }
 
 async function Main([wasmPath, modelPath, reportPath]) {
   const converter = await LoadConverter(readFileSync(wasmPath));
-  const model = ReadInto(converter, modelPath);
+  const model = openSync(modelPath, "r");
   const report = openSync(reportPath, "w");
   const complete = converter.Convert(
-    model,
+    fstatSync(model).size,
+    FileReader(model),
     modelPath,
     (piece) => {
       for (let done = 0; done < piece.length; ) done += writeSync(report, piece, done);
@@ -77,6 +75,7 @@ async function Main([wasmPath, modelPath, reportPath]) {
     (lines) => process.stderr.write(Buffer.from(lines)),
   );
   closeSync(report);
+  closeSync(model);
   return complete ? 0 : 253;
 }
 

@@ -45,15 +45,22 @@ function RunNative(quorbel, modelPath, reportPath) {
   return { report: fs.readFileSync(reportPath), messages: run.stderr, status: run.status };
 }
 
-async function RunWasm(LoadConverter, wasmBytes, bytes, name) {
+// The module's run on `bytes`, whose reads that reach past `failingAt`
+// fail as a read error.
+async function RunWasm(LoadConverter, wasmBytes, bytes, name, failingAt = Infinity) {
   const converter = await LoadConverter(wasmBytes);
-  const model = converter.Allocate(bytes.length);
-  model.set(bytes);
+  const read = (offset, destination) => {
+    if (offset + destination.length > failingAt) return -1;
+    const piece = bytes.subarray(offset, offset + destination.length);
+    destination.set(piece);
+    return piece.length;
+  };
   const pieces = [];
   let size = 0;
   let messages = "";
   const complete = converter.Convert(
-    model,
+    bytes.length,
+    read,
     name,
     (piece) => {
       size += piece.length;
@@ -88,7 +95,8 @@ async function Main() {
       ["page module", fs.readFileSync(options.wasm)],
       ["small-stack module", fs.readFileSync(options["small-stack-wasm"])],
     ];
-    for (const model of MakeTestModels(options.sample, options["bench-tool"], scratch)) {
+    const models = MakeTestModels(options.sample, options["bench-tool"], scratch);
+    for (const model of models) {
       const modelPath = path.join(scratch, "model.m3");
       fs.writeFileSync(modelPath, model.bytes);
       const native = RunNative(options.quorbel, modelPath, path.join(scratch, "native.html"));
@@ -114,6 +122,27 @@ async function Main() {
       }
       if (failures === 0) console.log(`ok ${model.name}: ${native.report.length} bytes, ${native.messages.split("\n").length - 1} message lines`);
     }
+    // Reads that fail from halfway through the generated model on: the
+    // tool's read error line, an incomplete report, and of the report only
+    // what came before.
+    const mixed = models.find((model) => model.name === "a generated mixed model").bytes;
+    const mixedPath = path.join(scratch, "mixed.m3");
+    fs.writeFileSync(mixedPath, mixed);
+    const whole = RunNative(options.quorbel, mixedPath, path.join(scratch, "native.html")).report;
+    for (const [moduleName, wasmBytes] of modules) {
+      const failed = await RunWasm(LoadConverter, wasmBytes, mixed, mixedPath, mixed.length >> 1);
+      const fail = (what) => {
+        ++failures;
+        console.error(`FAIL a failed read, ${moduleName}: ${what}`);
+      };
+      if (failed.messages !== `Error: Could not read file '${mixedPath}'.\n`) fail(`messages\n${failed.messages}`);
+      if (failed.complete) fail("the report is said to be complete");
+      if (failed.report.length === 0 || failed.report.length >= whole.length ||
+          !failed.report.equals(whole.subarray(0, failed.report.length))) {
+        fail(`a report of ${failed.report.length} bytes that is not the start of the tool's ${whole.length}`);
+      }
+    }
+    if (failures === 0) console.log("ok a failed read");
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }

@@ -1,8 +1,10 @@
 // Converts a model in a worker, off the page's thread. The worker is made
 // from its bundled script held in the page, since a page opened from a file
-// may not start one from a file beside it.
+// may not start one from a file beside it. The page reads the model while
+// the worker starts, and hands it over.
 import workerScript from "converter:worker";
-import type { FromWorker } from "./protocol";
+import { LayoutOf, ReadParts } from "./model_parts";
+import type { FromWorker, ToWorker } from "./protocol";
 
 export interface Conversion {
   report: Uint8Array<ArrayBuffer>;
@@ -76,6 +78,14 @@ export function ConvertModel(model: File, onProgress: (fraction: number) => void
       End();
       reject(new Error(`could not be converted: ${event.message}`));
     };
-    worker.postMessage(model);
+    // A file that cannot be read, or not whole, ends the run with the
+    // tool's read error.
+    const Send = (message: ToWorker, transfer: Transferable[] = []) => {
+      if (running === worker) worker.postMessage(message, transfer);
+    };
+    const layout = LayoutOf(model.size);
+    Send({ kind: "model", name: model.name, size: model.size, ...layout });
+    ReadParts(model, layout, (index, bytes) => Send({ kind: "part", index, bytes }, [bytes]))
+      .catch(() => Send({ kind: "unreadable" }));
   });
 }
