@@ -1,13 +1,12 @@
 // Times the viewer on reports of the bench models, beside Chromium opening
 // the same report file itself, and prints one markdown table row per report.
 //
-//   node bench_viewer.mjs --page VIEWER.html --quorbel BIN --work DIR
-//                         [--runs N] [--cap SECONDS] MODEL.m3...
+//   node bench_viewer.mjs --page VIEWER.html --quorbel BIN --work DIR MODEL.m3...
 //
 // Each model's report is written into DIR by BIN. Columns:
 //   plain browser, first screen  navigation start of the report's file:// URL
 //       to its first contentful paint, and to its load event, in a fresh
-//       browser; given up (">") past the cap or once the renderer holds more
+//       browser; given up (">") past kCapMs or once the renderer holds more
 //       than kRendererCapBytes;
 //   viewer, first screen  choosing the file (#open) to data-state "ready" and
 //       the frame after it;
@@ -18,8 +17,8 @@
 //   heap  the renderer's JavaScript heap in use plus the ArrayBuffer backing
 //       stores (Runtime.getHeapUsage), after the above, and that renderer's
 //       resident set from /proc.
-// Times are medians of --runs runs (default 3; the plain browser runs once
-// when its first run takes more than kSlowMs).
+// Times are medians of kRuns runs (the plain browser runs once when its first
+// run takes more than kSlowMs).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -29,6 +28,8 @@ import { pathToFileURL } from "node:url";
 import { LaunchChromium } from "../tests/chromium.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
+const kRuns = 3;
+const kCapMs = 120000;
 const kSlowMs = 10000;
 const kRendererCapBytes = 8 * 2 ** 30;
 const kMB = 1e6;
@@ -45,7 +46,7 @@ function Within(promise, what) {
 }
 
 function Arguments(argv) {
-  const options = { runs: "3", cap: "120", models: [] };
+  const options = { models: [] };
   for (let i = 0; i < argv.length; ++i) {
     if (!argv[i].startsWith("--")) {
       options.models.push(argv[i]);
@@ -59,7 +60,7 @@ function Arguments(argv) {
     if (!options[name]) throw new Error(`missing --${name}`);
   }
   if (options.models.length === 0) throw new Error("no models named");
-  return { ...options, runs: Number(options.runs), capMs: 1000 * Number(options.cap) };
+  return options;
 }
 
 // The anchor of the last reference table entry's block, read from the model:
@@ -101,7 +102,7 @@ async function RendererResidentBytes(browser) {
 // One plain opening of the report in a fresh browser: milliseconds to the
 // first contentful paint and to load, each null when not reached within the
 // cap; `stopped` tells why the run was given up.
-async function PlainOpen(report, capMs) {
+async function PlainOpen(report) {
   const browser = await LaunchChromium(kWhat);
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
@@ -119,7 +120,7 @@ async function PlainOpen(report, capMs) {
       if (times.paint !== null && times.load !== null) finish();
     });
     const watch = setInterval(async () => {
-      if (performance.now() - started > capMs) {
+      if (performance.now() - started > kCapMs) {
         times.stopped = "cap";
       } else if (await RendererResidentBytes(browser).catch(() => 0) > kRendererCapBytes) {
         times.stopped = `renderer past ${Megabytes(kRendererCapBytes)}`;
@@ -136,15 +137,15 @@ async function PlainOpen(report, capMs) {
   }
 }
 
-async function Plain(report, options) {
-  const runs = [await PlainOpen(report, options.capMs)];
+async function Plain(report) {
+  const runs = [await PlainOpen(report)];
   const slow = (t) => t.load === null || t.load > kSlowMs;
-  while (!slow(runs[0]) && runs.length < options.runs) {
-    runs.push(await PlainOpen(report, options.capMs));
+  while (!slow(runs[0]) && runs.length < kRuns) {
+    runs.push(await PlainOpen(report));
   }
   const cell = (key) => {
     const values = runs.map((t) => t[key]);
-    return values.includes(null) ? `> ${options.capMs / 1000} s` : Seconds(Median(values));
+    return values.includes(null) ? `> ${kCapMs / 1000} s` : Seconds(Median(values));
   };
   const stopped = runs.find((t) => t.stopped && t.stopped !== "cap")?.stopped;
   return `paint ${cell("paint")}, load ${cell("load")}${stopped ? ` (${stopped})` : ""}`;
@@ -230,21 +231,21 @@ async function Heap(page, browser) {
            rss: await RendererResidentBytes(browser) };
 }
 
-async function Viewer(browser, viewer, report, target, options) {
+async function Viewer(browser, viewer, report, target) {
   const opens = [];
   let page;
-  for (let i = 0; i < options.runs; ++i) {
+  for (let i = 0; i < kRuns; ++i) {
     await page?.close();
     ({ page, ms: opens[i] } = await ViewerOpen(browser, viewer, report));
   }
   const links = [];
-  for (let i = 0; i < options.runs; ++i) {
+  for (let i = 0; i < kRuns; ++i) {
     await Jump(page, target.first);
     links.push(await Jump(page, target.last));
   }
   const finds = [];
   let count;
-  for (let i = 0; i < options.runs; ++i) ({ ms: finds[i], count } = await Find(page, target.find));
+  for (let i = 0; i < kRuns; ++i) ({ ms: finds[i], count } = await Find(page, target.find));
   const { heap, rss } = await Heap(page, browser);
   await page.close();
   return { open: Median(opens), link: Median(links), find: Median(finds), count, heap, rss };
@@ -272,8 +273,8 @@ async function Main() {
       // The last block's offset occurs in its table row, its heading and the
       // references to it; found anywhere in the report.
       const target = { first: "a_0", last: anchor, find: `0x${anchor.slice(2)}` };
-      const viewer = await Viewer(browser, options.page, report, target, options);
-      const plain = await Plain(report, options);
+      const viewer = await Viewer(browser, options.page, report, target);
+      const plain = await Plain(report);
       const name = `${path.basename(model)}: ${Megabytes(size)}, ${entries} entries`;
       const row = `| ${name} | ${plain} | ` +
                   `${Seconds(viewer.open)} | ${Seconds(viewer.link)} | ` +
