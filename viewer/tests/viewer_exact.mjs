@@ -25,9 +25,10 @@ function ManyRows(count) {
 }
 
 const kByteCases = {
-  // NUL, lone CR, CR LF, and bytes that make no UTF-8: read as windows-1252.
+  // NUL, lone CR, CR LF, CR NUL LF (two breaks: CRs fold before NULs go),
+  // and bytes that make no UTF-8: read as windows-1252.
   "raw-bytes": { bytes: [0x41, 0x00, 0x42, 0x0d, 0x43, 0x0d, 0x0a, 0x44, 0xff, 0xfe, 0x80, 0x81, 0x9f],
-                 text: [0x61, 0xc3, 0xa9, 0xc3, 0x0d, 0x0a, 0x62] },
+                 text: [0x61, 0xc3, 0xa9, 0xc3, 0x0d, 0x0a, 0x62, 0x0d, 0x00, 0x0a, 0x63, 0x0d, 0x0d, 0x00, 0x0a, 0x00, 0x64] },
   // A text of 128 KiB, drawn in pieces cut inside it: references, CR LF
   // pairs and lone CRs must come out whole on either side of a cut.
   "long-text": { bytes: [0x30],
