@@ -78,6 +78,7 @@ async function Main() {
     for (const [name, report] of Object.entries(reports)) {
       const expected = await PlainSections(browser, report);
       faults.Same(await Load(tab, report), "ready", `${name}: state`);
+      faults.Same(await tab.evaluate(() => document.getElementById("progress").value), 1, `${name}: progress at the end`);
       const shown = await ViewerSections(tab);
       faults.Same(Object.keys(shown.texts), Object.keys(expected.texts), `${name}: sections shown`);
       for (const key of Object.keys(expected.texts)) {
