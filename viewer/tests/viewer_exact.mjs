@@ -24,20 +24,30 @@ function ManyRows(count) {
   return `${text}</div>\n`;
 }
 
+// `count` of the byte sequences `parts`, in a fixed scrambled order.
+function Scrambled(parts, count) {
+  const bytes = [];
+  for (let i = 0, state = 1; i < count; i++) {
+    state = (state * 48271) % 2147483647;
+    bytes.push(...parts[state % parts.length]);
+  }
+  return bytes;
+}
+
 const kByteCases = {
   // NUL, lone CR, CR LF, CR NUL LF (two breaks: CRs fold before NULs go),
   // and bytes that make no UTF-8: read as windows-1252.
   "raw-bytes": { bytes: [0x41, 0x00, 0x42, 0x0d, 0x43, 0x0d, 0x0a, 0x44, 0xff, 0xfe, 0x80, 0x81, 0x9f],
                  text: [0x61, 0xc3, 0xa9, 0xc3, 0x0d, 0x0a, 0x62, 0x0d, 0x00, 0x0a, 0x63, 0x0d, 0x0d, 0x00, 0x0a, 0x00, 0x64] },
-  // A text of 128 KiB, drawn in pieces cut inside it: references, CR LF
-  // pairs and lone CRs must come out whole on either side of a cut.
-  "long-text": { bytes: [0x30],
-                 text: Array(8192).fill([0x61, 0x26, 0x61, 0x6d, 0x70, 0x3b, 0x0d, 0x0a, 0x0d, 0xe9, 0x62, 0x3b,
-                                         0x26, 0x6c, 0x74, 0x3b]).flat() },
+  // A text of about 300 KiB, drawn in pieces cut inside it: references,
+  // CR LF pairs and lone CRs must come out whole on either side of a cut. Its
+  // parts come in a scrambled order, so that cuts fall at every place in them.
+  "long-text": { bytes: [0x30], text: Scrambled([[0x61], [0x26, 0x61, 0x6d, 0x70, 0x3b], [0x0d, 0x0a], [0x0d], [0xe9],
+                                                 [0x0d, 0x0a], [0x62, 0x3b], [0x26, 0x6c, 0x74, 0x3b]], 120_000) },
   // The same in UTF-8: no cut may fall inside a character's bytes.
   "long-utf-8-text": { bytes: [0x30],
-                       text: Array(8192).fill([0x61, 0xc3, 0xa9, 0xe2, 0x82, 0xac, 0x26, 0x6c, 0x74, 0x3b, 0x0d, 0x0a,
-                                               0xf0, 0x9f, 0x99, 0x82]).flat() },
+                       text: Scrambled([[0x61], [0xc3, 0xa9], [0xe2, 0x82, 0xac], [0x26, 0x6c, 0x74, 0x3b], [0x0d, 0x0a],
+                                        [0xf0, 0x9f, 0x99, 0x82]], 40_000) },
   // UTF-8 that comes only after the first 256 KiB: windows-1252 all the same.
   "late-utf-8": { bytes: Array(90_000).fill(0x61), text: [0xc3, 0xa9, 0xe2, 0x82, 0xac] },
   // Text in well-formed UTF-8: read as UTF-8, NUL and CR still dropped and folded.
