@@ -73,14 +73,21 @@ async function Main() {
       faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
     }
 
+    // Elements are counted with the pushed markup's section in view.
     faults.Same(await Load(tab, File("pushed.html")), "ready", "pushed markup: state");
+    const pushedKey = sectionStarts.findLastIndex((start) => start < inside);
+    const pushedName = /^<div><a name='(a_[0-9a-f]+)'/.exec(sample.subarray(sectionStarts[pushedKey]).toString("latin1"))[1];
+    await tab.evaluate((name) => (location.hash = `#${name}`), pushedName);
+    await tab.waitForFunction((name) => document.documentElement.dataset.landed === name, pushedName);
+    const made = await tab.evaluate((key) => [
+      document.querySelectorAll(`#report [data-section='${key}'] [data-piece]`).length > 0,
+      document.querySelectorAll("#report script, #report img, #report iframe, #report link, #report svg, " +
+                                "#report [onerror], #report [href]:not([href^='#'])").length,
+    ], pushedKey);
+    faults.Same(made, [true, 0], "pushed markup: drawn, and elements made of it");
     await ViewerTexts(tab);
     faults.Expect((await Message()).includes(`stopped making sense at byte ${inside}`),
                   `pushed markup: message ${JSON.stringify(await Message())}`);
-    faults.Same(await tab.evaluate(() => document.querySelectorAll("#report script, #report img, #report iframe, " +
-                                                                  "#report link, #report svg, #report [onerror], " +
-                                                                  "#report [href]:not([href^='#'])").length),
-                0, "pushed markup: elements made");
 
     // Each with where it stops and the last block whose section is whole
     // (-1: the table's, up to the stop).
