@@ -1,7 +1,7 @@
 // The viewer's find lists the matches that the report's text holds, section
 // by section (a tag, an offset, a label, a field line across its markup,
-// characters of a windows-1252 report), none in markup or in a character
-// reference, and opens a match deep inside a line of megabytes, highlighted
+// characters of a windows-1252 report, the last bytes of a report cut
+// short), none in markup or in a character reference, and opens a match deep inside a line of megabytes, highlighted
 // in view, whole even where it straddles two pieces.
 import fs from "node:fs";
 import path from "node:path";
@@ -44,7 +44,12 @@ async function Main() {
     // characters of its bytes 0x80-0x9f.
     const w1252 = path.join(work, "w1252.html");
     fs.writeFileSync(w1252, ByteReport({ bytes: [0x41], text: [0x80, 0x41, 0x8a, 0x9f, 0xe9, 0x26, 0x6c, 0x74, 0x3b, 0x9c] }));
+    // A report cut short inside a label: a match may end at its last byte.
+    const cut = path.join(work, "cut.html");
+    const sampleBytes = fs.readFileSync(sample);
+    fs.writeFileSync(cut, sampleBytes.subarray(0, sampleBytes.lastIndexOf("TimeLength") + 8));
     const cases = [
+      [cut, ["TimeLeng", "g"]],
       [sample, ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "&", "1, ", "no such text", "a_1", "i_1",
                 "span", "div", "amp", "lt;", "<", ">", "&lt;"]],
       [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153"]],
