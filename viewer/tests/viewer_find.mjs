@@ -1,8 +1,9 @@
 // The viewer's find lists the matches that the report's text holds, section
 // by section (a tag, an offset, a label, a field line across its markup,
 // characters of a windows-1252 report, the last bytes of a report cut
-// short), none in markup or in a character reference, and opens a match deep inside a line of megabytes, highlighted
-// in view, whole even where it straddles two pieces.
+// short), none in markup or in a character reference, and opens a match
+// deep inside a line of megabytes, highlighted in view, whole even where it
+// straddles two pieces.
 import fs from "node:fs";
 import path from "node:path";
 import { Arguments, ByteReport, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
