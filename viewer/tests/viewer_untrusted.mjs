@@ -1,10 +1,11 @@
 // Files the viewer must not trust: the report of the hostile model (bytes
 // that look like markup), a page full of script and remote images that is no
 // report, a report with such markup pushed into a section, a report cut
-// short, one with garbage in place of a section or of an index row, one with
-// more after its end. Nothing runs, nothing loads, the page's policy forbids
-// both; what is no report is refused, also when it begins as one; a damaged
-// report shows what it can and says at which byte it stopped making sense.
+// short, one with garbage in place of a section or of an index row, one
+// whose heading miscounts, one with more after its end. Nothing runs,
+// nothing loads, the page's policy forbids both; what is no report is
+// refused, also when it begins as one; a damaged report shows what it can
+// and says at which byte it stopped making sense.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -44,6 +45,10 @@ async function Main() {
   const garbled = Buffer.from(sample);
   garbled.fill(0x3f, sectionStarts[20], sectionStarts[20] + 12);
   fs.writeFileSync(File("garbled.html"), garbled);
+  // Block 20's heading with a count that is not its row's.
+  const countEnd = sample.indexOf("]</h3>", sectionStarts[20]);
+  fs.writeFileSync(File("miscount.html"), Buffer.concat([sample.subarray(0, countEnd), Buffer.from("7"),
+                                                         sample.subarray(countEnd)]));
   // Garbage in place of index row 5.
   const rowStart = sample.indexOf("<div><a name='i_5'");
   const badRow = Buffer.from(sample);
@@ -91,7 +96,8 @@ async function Main() {
 
     // Each with where it stops and the last block whose section is whole
     // (-1: the table's, up to the stop).
-    const damaged = [["cut.html", cut, 9], ["garbled.html", sectionStarts[20], 19], ["bad-row.html", rowStart, -2],
+    const damaged = [["cut.html", cut, 9], ["garbled.html", sectionStarts[20], 19],
+                     ["miscount.html", sectionStarts[20], 19], ["bad-row.html", rowStart, -2],
                      ["trailing.html", sample.length, 45]];
     for (const [name, stop, whole] of damaged) {
       faults.Same(await Load(tab, File(name)), "ready", `${name}: state`);
