@@ -3,7 +3,9 @@
 // form UTF-8 (at least one sequence of two or more bytes, none broken) are
 // read as UTF-8, anything else as windows-1252. Its HTML parser then drops
 // U+0000 from text and turns CR LF and lone CR into LF; text made by script
-// keeps them, so the viewer applies both itself.
+// keeps them, so the viewer applies both itself, in the parser's order: line
+// breaks are folded as the bytes are read, before NULs are dropped, so CR NUL
+// LF makes two breaks.
 
 export type Encoding = "utf-8" | "windows-1252";
 
@@ -61,7 +63,7 @@ export function TextOfBytes(bytes: Uint8Array, from: number, to: number, encodin
 // Decoded text without markup as the parser leaves it.
 export function ParsedText(text: string): string {
   if (!/[\0\r&]/.test(text)) return text;
-  return text.replace(/\0/g, "").replace(/\r\n?/g, "\n")
+  return text.replace(/\r\n?/g, "\n").replace(/\0/g, "")
     .replace(/&(amp|lt|gt);/g, (_, name: string) => (name === "amp" ? "&" : name === "lt" ? "<" : ">"));
 }
 

@@ -122,7 +122,9 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
     reader.at = end + 1;
   }
   if (stop === null && !(reader.at + kSectionClose.length === bytes.length && BytesAt(bytes, reader.at, kSectionClose))) {
-    stop = { offset: reader.at, reason: "the reference table's section is not closed where the report ends" };
+    stop = BytesAt(bytes, reader.at, kSectionClose)
+      ? { offset: reader.at + kSectionClose.length, reason: "more follows the end of the reference table's section" }
+      : { offset: reader.at, reason: "the reference table's section is not closed where the report ends" };
   }
   return { bytes, encoding, tableOffset: outer.offset, entries, sections, stop };
 }

@@ -97,13 +97,18 @@ export class ReportView {
   }
 
   // Brings bytes [offset, offset + length) into view and returns the range
-  // of text they show, or null.
+  // of text they show, or null. The bytes may run on into the next pieces,
+  // which are drawn too.
   ShowBytes(offset: number, length: number): Range | null {
     const sectionIndex = SectionAt(this.model, offset);
-    const piece = this.firstPiece[sectionIndex] + PieceAt(this.model.sections[sectionIndex], offset);
+    const section = this.model.sections[sectionIndex];
+    const piece = this.firstPiece[sectionIndex] + PieceAt(section, offset);
+    const lastPiece = this.firstPiece[sectionIndex] + PieceAt(section, offset + Math.max(1, length) - 1);
     const drawn = this.Draw(piece);
+    const texts = [...drawn.texts];
+    for (let next = piece + 1; next <= lastPiece; next++) texts.push(...this.Draw(next).texts);
     this.MeasureDrawn();
-    const range = RangeOf(drawn.texts, offset, offset + length, this.model);
+    const range = RangeOf(texts, offset, offset + length, this.model);
     const pieceTop = drawn.element.getBoundingClientRect().top;
     const rangeTop = range ? range.getBoundingClientRect().top - pieceTop : 0;
     this.Update({ piece, offset: rangeTop - this.scroller.clientHeight / 3 });

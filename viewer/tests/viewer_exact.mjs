@@ -1,32 +1,17 @@
 // The viewer shows each section's text exactly as Chromium gives it for the
-// report opened whole as a plain page: on the sample's report; on a bench
-// model's, whose long lines and many fields are drawn in many pieces; on a
-// table of hundreds of rows; and on reports holding raw bytes (NUL, CR,
-// CR LF, bytes that are not UTF-8, or bytes that are) whose decoding the
-// viewer must choose as Chromium does.
+// report opened whole as a plain page, with the same bold, headings, links
+// and line breaks: on the sample's report; on a bench model's, whose long
+// lines and many fields are drawn in many pieces; on the reports of a model
+// with an empty table and of one whose tag is NULs; on a table of hundreds
+// of rows; and on reports holding raw bytes (NUL, CR, CR LF, bytes that are
+// not UTF-8, or bytes that are) whose decoding the viewer must choose as
+// Chromium does.
 import fs from "node:fs";
 import path from "node:path";
-import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, ByteReport, Fail, Faults, Load, OpenViewer, PlainSections, Run, Scratch, ViewerSections,
+         WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's text was NOT checked against Chromium's";
-
-// A report of a U8__ block holding `bytes` (each byte raw, then ", ") and a
-// CHAR block holding `text` (raw bytes), written by hand in the report's
-// markup.
-function ByteReport({ bytes, text }) {
-  const u8 = [];
-  for (const byte of bytes) u8.push(byte, 0x2c, 0x20);
-  return Buffer.concat([
-    Buffer.from("<div><a name='a_14'></a><h3>0x14 MD33 [2]</h3>\n" +
-                `<div><a name='i_0'></a><b>#0</b> U8__-0 [${bytes.length}] <a href='#a_40'> 0x40</a></div>\n` +
-                `<div><a name='i_1'></a><b>#1</b> CHAR-0 [${text.length}] <a href='#a_80'> 0x80</a></div>\n` +
-                `<div><a name='a_40'></a><h3>0x40 U8__ [${bytes.length}]</h3>\n<span>{`),
-    Buffer.from(u8),
-    Buffer.from(`}</span></br></div>\n<div><a name='a_80'></a><h3>0x80 CHAR [${text.length}]</h3>\n<span>'`),
-    Buffer.from(text),
-    Buffer.from("'</span></br></div>\n</div>\n"),
-  ]);
-}
 
 // A report of `count` entries of a tag no renderer knows: empty sections.
 function ManyRows(count) {
@@ -39,15 +24,30 @@ function ManyRows(count) {
   return `${text}</div>\n`;
 }
 
+// `count` of the byte sequences `parts`, in a fixed scrambled order.
+function Scrambled(parts, count) {
+  const bytes = [];
+  for (let i = 0, state = 1; i < count; i++) {
+    state = (state * 48271) % 2147483647;
+    bytes.push(...parts[state % parts.length]);
+  }
+  return bytes;
+}
+
 const kByteCases = {
-  // NUL, lone CR, CR LF, and bytes that make no UTF-8: read as windows-1252.
+  // NUL, lone CR, CR LF, CR NUL LF (two breaks: CRs fold before NULs go),
+  // and bytes that make no UTF-8: read as windows-1252.
   "raw-bytes": { bytes: [0x41, 0x00, 0x42, 0x0d, 0x43, 0x0d, 0x0a, 0x44, 0xff, 0xfe, 0x80, 0x81, 0x9f],
-                 text: [0x61, 0xc3, 0xa9, 0xc3, 0x0d, 0x0a, 0x62] },
-  // A text of 128 KiB, drawn in pieces cut inside it: references, CR LF
-  // pairs and lone CRs must come out whole on either side of a cut.
-  "long-text": { bytes: [0x30],
-                 text: Array(8192).fill([0x61, 0x26, 0x61, 0x6d, 0x70, 0x3b, 0x0d, 0x0a, 0x0d, 0xe9, 0x62, 0x3b,
-                                         0x26, 0x6c, 0x74, 0x3b]).flat() },
+                 text: [0x61, 0xc3, 0xa9, 0xc3, 0x0d, 0x0a, 0x62, 0x0d, 0x00, 0x0a, 0x63, 0x0d, 0x0d, 0x00, 0x0a, 0x00, 0x64] },
+  // A text of about 300 KiB, drawn in pieces cut inside it: references,
+  // CR LF pairs and lone CRs must come out whole on either side of a cut. Its
+  // parts come in a scrambled order, so that cuts fall at every place in them.
+  "long-text": { bytes: [0x30], text: Scrambled([[0x61], [0x26, 0x61, 0x6d, 0x70, 0x3b], [0x0d, 0x0a], [0x0d], [0xe9],
+                                                 [0x0d, 0x0a], [0x62, 0x3b], [0x26, 0x6c, 0x74, 0x3b]], 120_000) },
+  // The same in UTF-8: no cut may fall inside a character's bytes.
+  "long-utf-8-text": { bytes: [0x30],
+                       text: Scrambled([[0x61], [0xc3, 0xa9], [0xe2, 0x82, 0xac], [0x26, 0x6c, 0x74, 0x3b], [0x0d, 0x0a],
+                                        [0xf0, 0x9f, 0x99, 0x82]], 40_000) },
   // UTF-8 that comes only after the first 256 KiB: windows-1252 all the same.
   "late-utf-8": { bytes: Array(90_000).fill(0x61), text: [0xc3, 0xa9, 0xe2, 0x82, 0xac] },
   // Text in well-formed UTF-8: read as UTF-8, NUL and CR still dropped and folded.
@@ -65,6 +65,17 @@ async function Main() {
   reports.mixed = path.join(work, "mixed.html");
   Run(options["bench-tool"], ["mixed", "1", "3", benchModel]);
   Run(options.quorbel, [benchModel, reports.mixed]);
+  // A model whose table is empty, and one whose header's tag is four NULs.
+  const sample = fs.readFileSync(options.sample);
+  const noEntries = Buffer.from(sample);
+  noEntries.writeUInt32LE(0, 8);
+  const noMagic = Buffer.from(sample);
+  noMagic.fill(0, 0, 4);
+  for (const [name, model] of [["no-entries", noEntries], ["no-magic", noMagic]]) {
+    fs.writeFileSync(path.join(work, `${name}.m3`), model);
+    reports[name] = path.join(work, `${name}.html`);
+    Run(options.quorbel, [path.join(work, `${name}.m3`), reports[name]]);
+  }
   reports["many-rows"] = path.join(work, "many-rows.html");
   fs.writeFileSync(reports["many-rows"], ManyRows(700));
   for (const [name, data] of Object.entries(kByteCases)) {
@@ -75,11 +86,15 @@ async function Main() {
   await WithBrowser(kWhat, async (browser) => {
     const { tab, seen } = await OpenViewer(browser, options.page, { width: 1280, height: 2400 });
     for (const [name, report] of Object.entries(reports)) {
-      const expected = await PlainTexts(browser, report);
+      const expected = await PlainSections(browser, report);
       faults.Same(await Load(tab, report), "ready", `${name}: state`);
-      const shown = await ViewerTexts(tab);
-      faults.Same(Object.keys(shown), Object.keys(expected), `${name}: sections shown`);
-      for (const key of Object.keys(expected)) faults.Same(shown[key], expected[key], `${name}: text of section ${key}`);
+      faults.Same(await tab.evaluate(() => document.getElementById("progress").value), 1, `${name}: progress at the end`);
+      const shown = await ViewerSections(tab);
+      faults.Same(Object.keys(shown.texts), Object.keys(expected.texts), `${name}: sections shown`);
+      for (const key of Object.keys(expected.texts)) {
+        faults.Same(shown.texts[key], expected.texts[key], `${name}: text of section ${key}`);
+        faults.Same(shown.shapes[key], expected.shapes[key], `${name}: bold, headings, links and breaks of section ${key}`);
+      }
     }
     faults.Same(seen.errors, [], "errors on the page");
   });

@@ -1,9 +1,12 @@
 // The viewer's find lists the matches that the report's text holds, section
-// by section (a tag, an offset, a label, a field line across its markup), and
-// opens a match deep inside a line of megabytes, highlighted in view.
+// by section (a tag, an offset, a label, a field line across its markup,
+// characters of a windows-1252 report, the last bytes of a report cut
+// short), none in markup or in a character reference, and opens a match
+// deep inside a line of megabytes, highlighted in view, whole even where it
+// straddles two pieces.
 import fs from "node:fs";
 import path from "node:path";
-import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, ByteReport, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's find was NOT checked in a browser";
 
@@ -36,15 +39,32 @@ async function Main() {
   Run(options.quorbel, [bigModel, big]);
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
-    const expected = await PlainTexts(browser, sample);
     const { tab, seen } = await OpenViewer(browser, options.page);
-    faults.Same(await Load(tab, sample), "ready", "sample: state");
-    for (const query of ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "&", "1, ", "no such text"]) {
-      const sections = [];
-      for (const [key, text] of Object.entries(expected).sort((a, b) => a[0] - b[0])) {
-        for (let n = Occurrences(text, query); n > 0; n--) sections.push(Number(key));
+    // Queries of text, and of what stands only in markup or in a character
+    // reference (which must find nothing there); on a windows-1252 report,
+    // characters of its bytes 0x80-0x9f.
+    const w1252 = path.join(work, "w1252.html");
+    fs.writeFileSync(w1252, ByteReport({ bytes: [0x41], text: [0x80, 0x41, 0x8a, 0x9f, 0xe9, 0x26, 0x6c, 0x74, 0x3b, 0x9c] }));
+    // A report cut short inside a label: a match may end at its last byte.
+    const cut = path.join(work, "cut.html");
+    const sampleBytes = fs.readFileSync(sample);
+    fs.writeFileSync(cut, sampleBytes.subarray(0, sampleBytes.lastIndexOf("TimeLength") + 8));
+    const cases = [
+      [cut, ["TimeLeng", "g"]],
+      [sample, ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "&", "1, ", "no such text", "a_1", "i_1",
+                "span", "div", "amp", "lt;", "<", ">", "&lt;"]],
+      [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153"]],
+    ];
+    for (const [report, queries] of cases) {
+      const expected = await PlainTexts(browser, report);
+      faults.Same(await Load(tab, report), "ready", `${path.basename(report)}: state`);
+      for (const query of queries) {
+        const sections = [];
+        for (const [key, text] of Object.entries(expected).sort((a, b) => a[0] - b[0])) {
+          for (let n = Occurrences(text, query); n > 0; n--) sections.push(Number(key));
+        }
+        faults.Same(await Search(tab, query), { total: sections.length, sections }, `${path.basename(report)}: find "${query}"`);
       }
-      faults.Same(await Search(tab, query), { total: sections.length, sections }, `find "${query}"`);
     }
 
     // The element before the last of the one VEC3 line, some megabytes in.
@@ -67,6 +87,32 @@ async function Main() {
                inReport: document.getElementById("report").contains(range.startContainer) };
     });
     faults.Same(shown, { text: query, inView: true, inReport: true }, "big: the match opened");
+    // A match that straddles the edge of two pieces opens whole: the view is
+    // scrolled to the top of the match's piece, so that the one before is
+    // drawn too.
+    const across = await tab.evaluate(async () => {
+      const report = document.getElementById("report");
+      const Pieces = () => [...report.querySelectorAll("[data-section] > [data-piece]")];
+      const first = Pieces()[0];
+      report.scrollTop += first.getBoundingClientRect().top - report.getBoundingClientRect().top - 100;
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      for (const piece of Pieces()) {
+        const next = piece.nextElementSibling;
+        if (next && Number(next.dataset.piece) === Number(piece.dataset.piece) + 1 &&
+            piece.textContent.length > 20 && next.textContent.length > 20) {
+          return piece.textContent.slice(-12) + next.textContent.slice(0, 12);
+        }
+      }
+      return null;
+    });
+    faults.Expect(across !== null, "big: no two drawn pieces in a row");
+    if (across !== null) {
+      faults.Same((await Search(tab, across)).total, Occurrences(plain, across), `big: find "${across}"`);
+      await tab.evaluate(() => CSS.highlights.delete("find"));
+      await tab.click("#find-results li");
+      faults.Same(await tab.evaluate(() => [...(CSS.highlights.get("find") ?? [])][0]?.toString()), across,
+                  "big: the match across pieces opened");
+    }
     faults.Same([...seen.errors], [], "errors on the page");
   });
   faults.Finish("viewer_find");

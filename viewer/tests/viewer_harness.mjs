@@ -61,10 +61,48 @@ export async function Load(tab, file) {
   return tab.evaluate(() => document.documentElement.dataset.state);
 }
 
-// The text of every section as the viewer draws it, scrolled from top to
-// bottom: { key: text } with key -1 for the outer section.
-export async function ViewerTexts(tab) {
-  const pieces = await tab.evaluate(async () => {
+// What a section shows beyond its text: each run of text with the elements
+// around it that change how it reads (bold, heading, link and its target),
+// each line break and each named anchor. Runs are merged across the nodes
+// that split them, so a section drawn in pieces compares with the same
+// section parsed whole. Evaluated in the page (as source: it must run there).
+const kShapeOf = `(nodes) => {
+  const runs = [];
+  const Add = (context, text) => {
+    const last = runs[runs.length - 1];
+    if (last && last[0] === context && !context.startsWith("<")) last[1] += text;
+    else if (text !== "" || context.startsWith("<")) runs.push([context, text]);
+  };
+  const Walk = (node, context) => {
+    if (node.nodeType === Node.TEXT_NODE) return Add(context, node.data);
+    if (node.nodeType !== Node.ELEMENT_NODE) return;
+    const name = node.localName;
+    if (name === "br") Add("<br>", "");
+    if (name === "a" && node.hasAttribute("name")) Add("<a name=" + node.getAttribute("name") + ">", "");
+    let inner = context;
+    if (name === "b" || name === "h3") inner += "/" + name;
+    if (name === "a" && node.hasAttribute("href")) inner += "/a " + node.getAttribute("href");
+    for (const child of node.childNodes) Walk(child, inner);
+  };
+  for (const node of nodes) Walk(node, "");
+  return runs;
+}`;
+
+function MergeShapes(parts) {
+  const runs = [];
+  for (const [context, text] of parts.flat()) {
+    const last = runs[runs.length - 1];
+    if (last && last[0] === context && !context.startsWith("<")) last[1] += text;
+    else runs.push([context, text]);
+  }
+  return runs;
+}
+
+// Every section as the viewer draws it, scrolled from top to bottom:
+// { texts: { key: text }, shapes: { key: shape } }, key -1 for the outer section.
+export async function ViewerSections(tab) {
+  const pieces = await tab.evaluate(`(async () => {
+    const ShapeOf = ${kShapeOf};
     const report = document.getElementById("report");
     const seen = {};
     const Frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
@@ -73,39 +111,77 @@ export async function ViewerTexts(tab) {
       await Frame();
       for (const section of document.querySelectorAll("[data-section]")) {
         for (const piece of section.querySelectorAll(":scope > [data-piece]")) {
-          seen[`${section.dataset.section}/${piece.dataset.piece}`] = piece.textContent;
+          seen[section.dataset.section + "/" + piece.dataset.piece] = [piece.textContent, ShapeOf([piece])];
         }
       }
       if (report.scrollTop + report.clientHeight >= report.scrollHeight - 1) break;
     }
     return seen;
-  });
+  })()`);
   const texts = {};
+  const shapes = {};
   const keys = Object.keys(pieces).map((key) => key.split("/").map(Number)).sort((a, b) => a[0] - b[0] || a[1] - b[1]);
-  for (const [section, piece] of keys) texts[section] = (texts[section] ?? "") + pieces[`${section}/${piece}`];
-  return texts;
+  for (const [section, piece] of keys) {
+    const [text, shape] = pieces[`${section}/${piece}`];
+    texts[section] = (texts[section] ?? "") + text;
+    (shapes[section] ??= []).push(shape);
+  }
+  for (const key of Object.keys(shapes)) shapes[key] = MergeShapes(shapes[key]);
+  return { texts, shapes };
 }
 
-// The text of every section of the report opened whole as a plain page: the
-// outer section up to its first block's section, then each block's section.
-export async function PlainTexts(browser, report) {
+export async function ViewerTexts(tab) {
+  return (await ViewerSections(tab)).texts;
+}
+
+// Every section of the report opened whole as a plain page, in the form of
+// ViewerSections: the outer section up to its first block's section, then
+// each block's section.
+export async function PlainSections(browser, report) {
   const tab = await browser.newPage();
   await tab.goto(pathToFileURL(report).href);
-  const texts = await tab.evaluate(() => {
+  const sections = await tab.evaluate(`(() => {
+    const ShapeOf = ${kShapeOf};
     const outer = document.body.firstElementChild;
     const sections = [...outer.children].filter((child) => child.localName === "div" &&
                                                           child.firstElementChild?.nextElementSibling?.localName === "h3");
-    let head = "";
+    const head = [];
     for (const node of outer.childNodes) {
       if (node === sections[0]) break;
-      head += node.textContent;
+      head.push(node);
     }
-    const result = { "-1": head };
-    sections.forEach((section, key) => (result[key] = section.textContent));
-    return result;
-  });
+    const texts = { "-1": head.map((node) => node.textContent).join("") };
+    const shapes = { "-1": ShapeOf(head) };
+    sections.forEach((section, key) => {
+      texts[key] = section.textContent;
+      shapes[key] = ShapeOf([section]);
+    });
+    return { texts, shapes };
+  })()`);
   await tab.close();
-  return texts;
+  return sections;
+}
+
+export async function PlainTexts(browser, report) {
+  return (await PlainSections(browser, report)).texts;
+}
+
+// A report of a U8__ block holding `bytes` (each byte raw, then ", ") and a
+// CHAR block holding `text` (raw bytes), written by hand in the report's
+// markup.
+export function ByteReport({ bytes, text }) {
+  const u8 = [];
+  for (const byte of bytes) u8.push(byte, 0x2c, 0x20);
+  return Buffer.concat([
+    Buffer.from("<div><a name='a_14'></a><h3>0x14 MD33 [2]</h3>\n" +
+                `<div><a name='i_0'></a><b>#0</b> U8__-0 [${bytes.length}] <a href='#a_40'> 0x40</a></div>\n` +
+                `<div><a name='i_1'></a><b>#1</b> CHAR-0 [${text.length}] <a href='#a_80'> 0x80</a></div>\n` +
+                `<div><a name='a_40'></a><h3>0x40 U8__ [${bytes.length}]</h3>\n<span>{`),
+    Buffer.from(u8),
+    Buffer.from(`}</span></br></div>\n<div><a name='a_80'></a><h3>0x80 CHAR [${text.length}]</h3>\n<span>'`),
+    Buffer.from(text),
+    Buffer.from("'</span></br></div>\n</div>\n"),
+  ]);
 }
 
 export class Faults {

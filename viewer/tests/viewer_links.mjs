@@ -1,8 +1,10 @@
 // Every kind of jump in the viewer lands where the plain report would: a
 // reference to its table row, a row to its block, the address bar's hash (on
 // load and on change), a table-of-contents entry, with Back and Forward
-// walking the jumps. On a report with a huge array block the target is drawn
-// and stays in view while the pieces above it are measured.
+// walking the jumps; the target is the right section's anchor, at the top of
+// the view. The block list shows each block's span and sorts by it, also on
+// a table out of file order. On a report with a huge array block the target
+// is drawn and stays in view while the pieces above it are measured.
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -22,24 +24,80 @@ function TableOffset(report) {
   return parseInt(/^<div><a name='a_([0-9a-f]+)'>/.exec(fs.readFileSync(report, "latin1"))[1], 16);
 }
 
-// Where a jump ended: the landed name, the hash, and whether the named
-// anchor's line is at the top half of the report's view.
+// Where a jump ended: the landed name, the hash, the section that holds the
+// named anchor nearest the top of the report's view, and whether that
+// anchor is at the top, within a few pixels (or, when the report is scrolled
+// to its end, anywhere in view).
 async function Where(tab, name) {
   await tab.waitForFunction((want) => document.documentElement.dataset.landed === want, name, { timeout: 5000 })
     .catch(() => {});
   await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   return tab.evaluate((want) => {
-    const report = document.getElementById("report").getBoundingClientRect();
-    const anchor = document.querySelector(`#report a[name='${want}']`);
-    const line = anchor?.nextElementSibling ?? anchor?.parentElement;
-    const top = line ? line.getBoundingClientRect().top - report.top : NaN;
-    return { landed: document.documentElement.dataset.landed, hash: location.hash,
-             inView: top >= -1 && top < report.height / 2 };
+    const holder = document.getElementById("report");
+    const report = holder.getBoundingClientRect();
+    const atEnd = holder.scrollTop + holder.clientHeight >= holder.scrollHeight - 1;
+    let best = null;
+    for (const anchor of document.querySelectorAll(`#report a[name='${want}']`)) {
+      const top = anchor.getBoundingClientRect().top - report.top;
+      if (best === null || Math.abs(top) < Math.abs(best.top)) best = { top, section: anchor.closest("[data-section]").dataset.section };
+    }
+    const top = best ? best.top : NaN;
+    return { landed: document.documentElement.dataset.landed, hash: location.hash, section: best?.section,
+             inView: Math.abs(top) <= 4 || (atEnd && top >= -4 && top < report.height) };
   }, name);
 }
 
-async function Expect(faults, tab, name, what) {
-  faults.Same(await Where(tab, name), { landed: name, hash: `#${name}`, inView: true }, what);
+// The section a name opens in the plain report: a row's is the table's, a
+// block's the first section with that name.
+function SectionOf(rows, name) {
+  if (name.startsWith("i_")) return "-1";
+  return String(rows.findIndex((row) => `a_${row.offset}` === name));
+}
+
+async function Expect(faults, tab, rows, name, what) {
+  faults.Same(await Where(tab, name), { landed: name, hash: `#${name}`, section: SectionOf(rows, name), inView: true }, what);
+}
+
+// The block list, in both orders, against the spans computed from the
+// report's rows: each block spans the bytes from its offset to the next
+// offset of any block or of the table (none for the block that comes last).
+// By size, the largest first, ties in table order; its entry opens its block.
+async function CheckToc(faults, tab, report, rows, what) {
+  const offsets = [...new Set([...rows.map((row) => parseInt(row.offset, 16)), TableOffset(report)])].sort((a, b) => a - b);
+  const spans = rows.map((row) => {
+    const offset = parseInt(row.offset, 16);
+    const next = offsets.find((other) => other > offset);
+    return next === undefined ? 0 : next - offset;
+  });
+  const Drawn = () => tab.evaluate(() => [...document.querySelectorAll(".toc-row")].map((row) =>
+    [Number(row.dataset.entry), Number(/^[\d,]+/.exec(row.title)[0].replace(/,/g, ""))]));
+  await tab.selectOption("#toc-order", "table");
+  const inTable = await Drawn();
+  faults.Same(inTable, rows.slice(0, inTable.length).map((row) => [row.index, spans[row.index]]), `${what}: blocks in table order`);
+  const bySize = rows.map((row) => row.index).sort((a, b) => spans[b] - spans[a] || a - b);
+  await tab.selectOption("#toc-order", "size");
+  const sorted = await Drawn();
+  faults.Same(sorted, bySize.slice(0, sorted.length).map((index) => [index, spans[index]]), `${what}: blocks by size`);
+  await tab.click(".toc-row");
+  await Expect(faults, tab, rows, `a_${rows[bySize[0]].offset}`, `${what}: table of contents entry by size`);
+}
+
+// A report written by hand in the tool's markup whose table is not in file
+// order, with two entries at one offset and a block past the table: the
+// sections hold enough lines to scroll.
+function Shuffled() {
+  const offsets = [0x300, 0x40, 0x180, 0x40, 0x100, 0x500];
+  const Hex = (value) => value.toString(16);
+  let text = `<div><a name='a_400'></a><h3>0x400 MD33 [${offsets.length}]</h3>\n`;
+  offsets.forEach((offset, i) => {
+    text += `<div><a name='i_${i}'></a><b>#${i}</b> BLK${i}-0 [1] <a href='#a_${Hex(offset)}'> 0x${Hex(offset)}</a></div>\n`;
+  });
+  offsets.forEach((offset, i) => {
+    text += `<div><a name='a_${Hex(offset)}'></a><h3>0x${Hex(offset)} BLK${i} [1]</h3>\n`;
+    for (let line = 0; line < 60; line++) text += `<b>Line ${line} = </b>${i}</br>`;
+    text += "</div>\n";
+  });
+  return `${text}</div>\n`;
 }
 
 async function Main() {
@@ -61,45 +119,33 @@ async function Main() {
     const root = await tab.getAttribute("[data-section='0'] a[href^='#i_']", "href");
     const rootRow = rows[Number(root.slice(3))];
     await tab.click(`[data-section='0'] a[href='${root}']`);
-    await Expect(faults, tab, root.slice(1), "reference to row");
+    await Expect(faults, tab, rows, root.slice(1), "reference to row");
     await tab.click(`a[name='${root.slice(1)}'] ~ a[href]`);
-    await Expect(faults, tab, `a_${rootRow.offset}`, "row to block");
+    await Expect(faults, tab, rows, `a_${rootRow.offset}`, "row to block");
     await tab.goBack();
-    await Expect(faults, tab, root.slice(1), "Back to the row");
+    await Expect(faults, tab, rows, root.slice(1), "Back to the row");
     await tab.goForward();
-    await Expect(faults, tab, `a_${rootRow.offset}`, "Forward to the block");
+    await Expect(faults, tab, rows, `a_${rootRow.offset}`, "Forward to the block");
     // Keys: the next section from the table's, then back.
     await tab.evaluate(() => (document.getElementById("report").scrollTop = 0));
     await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
     await tab.keyboard.press("j");
-    await Expect(faults, tab, `a_${rows[0].offset}`, "key j");
+    await Expect(faults, tab, rows, `a_${rows[0].offset}`, "key j");
     await tab.keyboard.press("j");
-    await Expect(faults, tab, `a_${rows[1].offset}`, "key j again");
+    await Expect(faults, tab, rows, `a_${rows[1].offset}`, "key j again");
     await tab.keyboard.press("k");
-    await Expect(faults, tab, `a_${rows[0].offset}`, "key k");
+    await Expect(faults, tab, rows, `a_${rows[0].offset}`, "key k");
     // The address bar.
     const last = rows[rows.length - 1];
     await tab.goto(`${url}#a_${last.offset}`);
-    await Expect(faults, tab, `a_${last.offset}`, "hash typed into the address bar");
+    await Expect(faults, tab, rows, `a_${last.offset}`, "hash typed into the address bar");
     await tab.goto(`${url}#i_3`);
-    await Expect(faults, tab, "i_3", "row hash typed into the address bar");
+    await Expect(faults, tab, rows, "i_3", "row hash typed into the address bar");
     await tab.goBack();
-    await Expect(faults, tab, `a_${last.offset}`, "Back over typed hashes");
-    // The table of contents, in both orders: by size, the block that spans
-    // the most bytes up to the next block's offset (or the table's) comes first.
+    await Expect(faults, tab, rows, `a_${last.offset}`, "Back over typed hashes");
     await tab.click(".toc-row[data-entry='5']");
-    await Expect(faults, tab, `a_${rows[5].offset}`, "table of contents entry");
-    const offsets = [...new Set([...rows.map((row) => parseInt(row.offset, 16)), TableOffset(sample)])].sort((a, b) => a - b);
-    const Span = (row) => {
-      const offset = parseInt(row.offset, 16);
-      const next = offsets.find((other) => other > offset);
-      return next === undefined ? 0 : next - offset;
-    };
-    const largest = rows.reduce((best, row) => (Span(row) > Span(best) ? row : best), rows[0]);
-    await tab.selectOption("#toc-order", "size");
-    faults.Same(await tab.getAttribute(".toc-row", "data-entry"), String(largest.index), "largest block first");
-    await tab.click(".toc-row");
-    await Expect(faults, tab, `a_${largest.offset}`, "table of contents entry by size");
+    await Expect(faults, tab, rows, `a_${rows[5].offset}`, "table of contents entry");
+    await CheckToc(faults, tab, sample, rows, "sample");
     // An animation link names no anchor: nothing moves, nothing breaks.
     const before = await tab.evaluate(() => document.documentElement.dataset.landed);
     const animation = await tab.evaluate(() => {
@@ -113,13 +159,25 @@ async function Main() {
     }
     faults.Same(seen.errors, [], "sample: errors on the page");
 
+    const shuffled = path.join(work, "shuffled.html");
+    fs.writeFileSync(shuffled, Shuffled());
+    const shuffledRows = Rows(shuffled);
+    faults.Same(await Load(tab, shuffled), "ready", "shuffled: state");
+    await CheckToc(faults, tab, shuffled, shuffledRows, "shuffled");
+    // Row 3's block shares its offset with row 1's: the link opens the first
+    // section of that name, as in the plain report.
+    await tab.evaluate(() => (location.hash = "#i_3"));
+    await Expect(faults, tab, shuffledRows, "i_3", "shuffled: row 3");
+    await tab.click("a[name='i_3'] ~ a[href]");
+    await Expect(faults, tab, shuffledRows, "a_40", "shuffled: the block of row 3 is row 1's");
+
     // A fresh page opened on a hash lands there once the report is read.
     const bigRows = Rows(big);
     const target = bigRows[bigRows.length - 1];
     const fresh = await OpenViewer(browser, options.page);
     await fresh.tab.goto(`${url}#a_${target.offset}`);
     faults.Same(await Load(fresh.tab, big), "ready", "big: state");
-    await Expect(faults, fresh.tab, `a_${target.offset}`, "big: hash given before opening");
+    await Expect(faults, fresh.tab, bigRows, `a_${target.offset}`, "big: hash given before opening");
     // Only what is near the view is drawn: a small part of the report's text
     // and of the block list.
     const drawn = await fresh.tab.evaluate(() => ({
@@ -127,12 +185,12 @@ async function Main() {
     faults.Expect(drawn.text < fs.statSync(big).size / 100 && drawn.rows < bigRows.length / 2,
                   `big: ${drawn.text} characters and ${drawn.rows} block rows drawn`);
     await fresh.tab.evaluate(() => new Promise((resolve) => setTimeout(resolve, 300)));
-    await Expect(faults, fresh.tab, `a_${target.offset}`, "big: the target stays in view");
+    await Expect(faults, fresh.tab, bigRows, `a_${target.offset}`, "big: the target stays in view");
     for (const row of [bigRows.length - 1, 0, Math.floor(bigRows.length / 2)]) {
       await fresh.tab.evaluate((name) => (location.hash = name), `#i_${row}`);
-      await Expect(faults, fresh.tab, `i_${row}`, `big: row ${row}`);
+      await Expect(faults, fresh.tab, bigRows, `i_${row}`, `big: row ${row}`);
       await fresh.tab.click(`a[name='i_${row}'] ~ a[href]`);
-      await Expect(faults, fresh.tab, `a_${bigRows[row].offset}`, `big: block of row ${row}`);
+      await Expect(faults, fresh.tab, bigRows, `a_${bigRows[row].offset}`, `big: block of row ${row}`);
     }
     faults.Same(fresh.seen.errors, [], "big: errors on the page");
   });

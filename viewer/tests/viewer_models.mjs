@@ -1,9 +1,12 @@
 // Models given to the viewer page, converted there, against the native tool:
 // the report saved from the page must be the tool's byte for byte, the
 // lines shown above it those the tool writes to its error stream, and the
-// report marked complete exactly where the tool exits with 0. Models are
-// chosen with the file chooser, and one is dropped on the page. Nothing may
-// be loaded but the page itself and the worker's script from its own Blob.
+// report marked complete exactly where the tool exits with 0, the progress
+// bar full at the end. Beside the tool's own test models: the sample with the
+// other header tag, and a model whose report outgrows the room first
+// reserved for it. Models are chosen with the file chooser, and one is
+// dropped on the page. Nothing may be loaded but the page itself and the
+// worker's script from its own Blob.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -36,7 +39,33 @@ async function Converted(tab, saveAs) {
     report: fs.readFileSync(saveAs),
     lines: await tab.evaluate(() => document.getElementById("conversion-lines").textContent),
     complete: await tab.evaluate(() => document.getElementById("conversion").dataset.complete === "true"),
+    progress: await tab.evaluate(() => document.getElementById("progress").value),
   };
+}
+
+// The model with its header's tag "MD33" made "MD34" (stored last character
+// first), and the other way round.
+function OtherTag(bytes) {
+  const model = Buffer.from(bytes);
+  model[0] = model[0] === 0x33 ? 0x34 : 0x33;
+  return model;
+}
+
+// The model with every entry after the header's made a copy of the entry
+// with the most elements: its report is many times the model's size, more
+// than the page reserves for it at first.
+function AllLargest(bytes) {
+  const model = Buffer.from(bytes);
+  const table = model.readUInt32LE(4);
+  const count = model.readUInt32LE(8);
+  const Entry = (index) => table + 16 * index;
+  let largest = 1;
+  for (let index = 2; index < count; index++) {
+    if (model.readUInt32LE(Entry(index) + 8) > model.readUInt32LE(Entry(largest) + 8)) largest = index;
+  }
+  const entry = Buffer.from(model.subarray(Entry(largest), Entry(largest) + 16));
+  for (let index = 1; index < count; index++) entry.copy(model, Entry(index));
+  return model;
 }
 
 async function Main() {
@@ -49,6 +78,8 @@ async function Main() {
   await WithBrowser(kWhat, async (browser) => {
     const { tab, seen } = await OpenViewer(browser, options.page);
     const models = MakeTestModels(options.sample, options["bench-tool"], work);
+    models.push({ name: "the sample with the other header tag", bytes: OtherTag(models[0].bytes) },
+                { name: "every block the largest one", bytes: AllLargest(models[1].bytes) });
     for (const [index, model] of models.entries()) {
       const file = path.join(work, `model-${index}.m3`);
       fs.writeFileSync(file, model.bytes);
@@ -68,6 +99,7 @@ async function Main() {
       faults.Same(shown.lines, native.stderr, `${model.name}: lines`);
       faults.Same(shown.complete, native.status === 0, `${model.name}: complete`);
       faults.Same(shown.name, `model-${index}.html`, `${model.name}: saved name`);
+      faults.Same(shown.progress, 1, `${model.name}: progress at the end`);
     }
     faults.Same(seen.requests.filter((url) => !url.startsWith("blob:")), [new URL(`file://${path.resolve(options.page)}`).href],
                 "what the page loaded");

@@ -1,13 +1,17 @@
 // Files the viewer must not trust: the report of the hostile model (bytes
 // that look like markup), a page full of script and remote images that is no
 // report, a report with such markup pushed into a section, a report cut
-// short and one with garbage in place of a section. Nothing runs, nothing
-// loads; what is no report is refused; a damaged report shows what it can
+// short, one with garbage in place of a section or of an index row, one
+// whose heading miscounts, one with more after its end. Nothing runs,
+// nothing loads, the page's policy forbids both; what is no report is
+// refused, also when it begins as one; a damaged report shows what it can
 // and says at which byte it stopped making sense.
+import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, Fail, Faults, Load, OpenViewer, PlainSections, PlainTexts, Run, Scratch, ViewerSections, ViewerTexts,
+         WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer was NOT checked on untrusted files";
 
@@ -41,34 +45,61 @@ async function Main() {
   const garbled = Buffer.from(sample);
   garbled.fill(0x3f, sectionStarts[20], sectionStarts[20] + 12);
   fs.writeFileSync(File("garbled.html"), garbled);
+  // Block 20's heading with a count that is not its row's.
+  const countEnd = sample.indexOf("]</h3>", sectionStarts[20]);
+  fs.writeFileSync(File("miscount.html"), Buffer.concat([sample.subarray(0, countEnd), Buffer.from("7"),
+                                                         sample.subarray(countEnd)]));
+  // Garbage in place of index row 5.
+  const rowStart = sample.indexOf("<div><a name='i_5'");
+  const badRow = Buffer.from(sample);
+  badRow.fill(0x3f, rowStart + 20, rowStart + 30);
+  fs.writeFileSync(File("bad-row.html"), badRow);
+  // More after the report's end.
+  fs.writeFileSync(File("trailing.html"), Buffer.concat([sample, Buffer.from("<p>more</p>\n")]));
+  // A page that begins as a report does and then is none.
+  fs.writeFileSync(File("looks.html"), `<div><a name='a_10'>${kHostileMarkup}</a></div>\n`);
 
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
     const expectedSample = await PlainTexts(browser, File("sample.html"));
-    const expectedHostile = await PlainTexts(browser, File("hostile.html"));
+    const expectedHostile = await PlainSections(browser, File("hostile.html"));
     const { tab, seen } = await OpenViewer(browser, options.page);
     const Message = () => tab.evaluate(() => document.getElementById("message").textContent);
 
     faults.Same(await Load(tab, File("hostile.html")), "ready", "hostile report: state");
-    const hostileTexts = await ViewerTexts(tab);
-    for (const key of Object.keys(expectedHostile)) {
-      faults.Same(hostileTexts[key], expectedHostile[key], `hostile report: text of section ${key}`);
+    const hostile = await ViewerSections(tab);
+    for (const key of Object.keys(expectedHostile.texts)) {
+      faults.Same(hostile.texts[key], expectedHostile.texts[key], `hostile report: text of section ${key}`);
+      faults.Same(hostile.shapes[key], expectedHostile.shapes[key], `hostile report: bold, headings, links and breaks of section ${key}`);
     }
 
-    for (const name of ["page.html", "hostile.m3"]) {
+    for (const name of ["page.html", "hostile.m3", "looks.html"]) {
       faults.Same(await Load(tab, File(name)), "refused", `${name}: state`);
       faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
     }
 
+    // Elements are counted with the pushed markup's section in view.
     faults.Same(await Load(tab, File("pushed.html")), "ready", "pushed markup: state");
+    const pushedKey = sectionStarts.findLastIndex((start) => start < inside);
+    const pushedName = /^<div><a name='(a_[0-9a-f]+)'/.exec(sample.subarray(sectionStarts[pushedKey]).toString("latin1"))[1];
+    await tab.evaluate((name) => (location.hash = `#${name}`), pushedName);
+    await tab.waitForFunction((name) => document.documentElement.dataset.landed === name, pushedName);
+    const made = await tab.evaluate((key) => [
+      document.querySelectorAll(`#report [data-section='${key}'] [data-piece]`).length > 0,
+      document.querySelectorAll("#report script, #report img, #report iframe, #report link, #report svg, " +
+                                "#report [onerror], #report [href]:not([href^='#'])").length,
+    ], pushedKey);
+    faults.Same(made, [true, 0], "pushed markup: drawn, and elements made of it");
     await ViewerTexts(tab);
     faults.Expect((await Message()).includes(`stopped making sense at byte ${inside}`),
                   `pushed markup: message ${JSON.stringify(await Message())}`);
-    faults.Same(await tab.evaluate(() => document.querySelectorAll("#report script, #report img, #report iframe, " +
-                                                                  "#report link, #report svg, #report [onerror]").length),
-                0, "pushed markup: elements made");
 
-    for (const [name, stop, whole] of [["cut.html", cut, 9], ["garbled.html", sectionStarts[20], 19]]) {
+    // Each with where it stops and the last block whose section is whole
+    // (-1: the table's, up to the stop).
+    const damaged = [["cut.html", cut, 9], ["garbled.html", sectionStarts[20], 19],
+                     ["miscount.html", sectionStarts[20], 19], ["bad-row.html", rowStart, -2],
+                     ["trailing.html", sample.length, 45]];
+    for (const [name, stop, whole] of damaged) {
       faults.Same(await Load(tab, File(name)), "ready", `${name}: state`);
       faults.Expect((await Message()).includes(`stopped making sense at byte ${stop}`),
                     `${name}: message ${JSON.stringify(await Message())}`);
@@ -76,6 +107,27 @@ async function Main() {
       for (let key = -1; key <= whole; key++) faults.Same(texts[key], expectedSample[key], `${name}: text of section ${key}`);
     }
 
+    // The page's own policy, as the browser holds it (on a page of its own,
+    // since its probe is refused loudly): images are refused, and script runs
+    // only by the hash of the page's one script, never from a string.
+    const probe = await OpenViewer(browser, options.page);
+    const held = await probe.tab.evaluate(async () => {
+      const refused = [];
+      document.addEventListener("securitypolicyviolation", (event) => refused.push(event.effectiveDirective));
+      const image = new Image();
+      const settled = new Promise((resolve) => (image.onerror = image.onload = resolve));
+      image.src = "http://127.0.0.1:9/probe.png";
+      await settled;
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      const meta = document.querySelector("meta[http-equiv='Content-Security-Policy']");
+      return { refused, policy: meta?.content ?? "", script: document.querySelector("script").textContent };
+    });
+    await probe.tab.close();
+    const scriptSources = (/script-src ([^;]*)/.exec(held.policy)?.[1] ?? "").trim().split(/\s+/);
+    const hash = `'sha256-${crypto.createHash("sha256").update(held.script, "utf8").digest("base64")}'`;
+    faults.Same({ refused: held.refused, defaultNone: held.policy.includes("default-src 'none'"),
+                  scripts: scriptSources.filter((source) => source !== "'wasm-unsafe-eval'") },
+                { refused: ["img-src"], defaultNone: true, scripts: [hash] }, "the page's policy");
     faults.Same(await tab.evaluate(() => window.sentinel), undefined, "the sentinel");
     faults.Same(seen.dialogs, [], "dialogs");
     faults.Same(seen.errors, [], "errors on the page");

@@ -68,6 +68,8 @@ export function ConvertModel(model: File, onProgress: (fraction: number) => void
         lines += message.text;
       } else if (message.kind === "done") {
         End();
+        // The report may end before the model's last bytes (its table).
+        onProgress(1);
         resolve({ report: new Uint8Array(message.report, 0, message.size), lines, complete: message.complete });
       } else {
         End();
