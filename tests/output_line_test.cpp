@@ -12,14 +12,14 @@
 namespace quorbel::testing {
 namespace {
 
-// A piece that claims one byte of room and writes three.
+// A piece that claims one byte of room and writes two.
 struct Overlong {};
 
 template <typename Line>
 constexpr void TextOf(Line& line, Overlong) {
   line.Piece(1, [](char* out) {
-    std::memcpy(out, "abc", 3);
-    return out + 3;
+    std::memcpy(out, "ab", 2);
+    return out + 2;
   });
 }
 
@@ -39,6 +39,13 @@ TEST(OutputLineDeathTest, OnePieceMoreThanTheRoomStopsWhateverItsText) {
       {
         Output::Line<kTextRoom<Hex>> line(output);
         Put(line, Hex{1}, Hex{2});
+      },
+      "claim more than the room");
+  // A literal of one byte past the room.
+  EXPECT_DEATH(
+      {
+        Output::Line<kTextRoom<Hex>> line(output);
+        Put(line, Hex{1}, " ");
       },
       "claim more than the room");
 }
