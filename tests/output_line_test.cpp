@@ -23,6 +23,12 @@ constexpr void TextOf(Line& line, Overlong) {
   });
 }
 
+// The checks below skip where they are off: the build option must reach
+// the line writer, or they would skip in every build.
+TEST(OutputLine, RoomChecksAreLiveWhereTheBuildAsksForThem) {
+  EXPECT_EQ(kRoomChecks, QUORBEL_ROOM_CHECKS_ASKED != 0);
+}
+
 TEST(OutputLineDeathTest, PiecePastItsRoomStops) {
   if (!kRoomChecks) GTEST_SKIP() << "the room checks are off in this build";
   StringSink sink;
