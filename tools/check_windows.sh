@@ -93,6 +93,24 @@ echo "check_windows: $compared models converted by both builds ($cut reports cut
   "$((report_limit_kib / 1024)) MiB), $differ differing in report, messages or status" \
   "($((SECONDS - started)) s)"
 [ "$differ" -eq 0 ] || fail "the Windows build differs from the Linux build"
+
+# Past 4 GiB, where positions of 32 bits wrap: a table that starts just
+# below, whose second chunk is sought beyond after each section has read
+# near the start of the file. Its report is larger than the cut above.
+across=$scratch/table-across-4-gib.m3
+printf '33DM\0\xff\xff\xff\x11\0\x01\0\0\0\0\0\0\0\0\0ABCDEFGHIJKLMNOP' >"$across"
+printf '__8U\x14\0\0\0\x01\0\0\0\0\0\0\0' >"$scratch/entries"
+for _ in {1..16}; do cat "$scratch/entries" "$scratch/entries" >"$scratch/twice" && mv "$scratch/twice" "$scratch/entries"; done
+# 65536 entries and 17 more: 0x10011, as the header says.
+{ cat "$scratch/entries"; head -c $((17 * 16)) "$scratch/entries"; } |
+  dd of="$across" bs=1M seek=$((0xffffff00)) oflag=seek_bytes conv=notrunc status=none
+for build in linux windows; do
+  if [ "$build" = linux ]; then run=("$linux"); else run=("$wine_program" "$exe"); fi
+  (ulimit -f 65536 && cd "$scratch" && "${run[@]}" table-across-4-gib.m3 "across-$build.html")
+done
+cmp -s "$scratch/across-linux.html" "$scratch/across-windows.html" ||
+  fail "a table across 4 GiB: the report differs from the Linux build's"
+echo "check_windows: a table across 4 GiB is read from its place"
 grep -q 253 "$scratch/windows/oversized-block.m3.status" || fail "oversized block: status not 253"
 grep -q 253 "$scratch/windows/oversized-table.m3.status" || fail "oversized table: status not 253"
 
