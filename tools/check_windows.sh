@@ -171,6 +171,14 @@ status=0
   fail "a temporary copy that cannot be made: status $status, $(cat "$scratch/case.err")"
 [ "$(cat "$models/kept.html")" = keep ] || fail "the output was touched when the copy could not be made"
 cases=$((cases + 1))
+# And one that can: the report is the file's, and the copy is gone after.
+mkdir "$scratch/windows-tmp"
+(timeout 60 bash -c 'cat "$0" >"$1"' "$models/sample.m3" "$models/fifo" 2>/dev/null &)
+(cd "$models" && wine_run cmd /c "set TMP=Z:${scratch//\//\\}\\windows-tmp&& set TEMP=Z:${scratch//\//\\}\\windows-tmp&& Z:${exe//\//\\} fifo piped.html") ||
+  fail "a copy of piped input: status $?"
+cmp -s "$models/piped.html" "$scratch/linux/sample.m3.html" || fail "the report of piped input differs"
+[ -z "$(ls -A "$scratch/windows-tmp")" ] || fail "the temporary copy was left: $(ls -A "$scratch/windows-tmp")"
+cases=$((cases + 1))
 
 # Names no ANSI code page holds: they open, and messages show them in UTF-8.
 cp "$models/sample.m3" "$models/modèle-Ωμ-模型.m3"
