@@ -24,7 +24,8 @@ std::string PathOf(std::FILE* file) {
 
 bool EndsInFailingName(const std::string& path) {
   const std::string name = kFailingName;
-  return path.size() >= name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0;
+  return path.size() >= name.size() &&
+         path.compare(path.size() - name.size(), name.size(), name) == 0;
 }
 
 }  // namespace
