@@ -117,20 +117,37 @@ std::string BlockWarning(std::uint32_t offset, std::uint64_t bytes) {
 }
 
 TEST_F(WarningLines, TenLinesThenHowManyMore) {
+  // With the table cut, its warning is the first of the ten, and its last
+  // entry, whose count the file lacks, claims no bytes.
   struct Case {
     std::uint32_t blocks;
+    bool tableCut;
     std::string last;
   };
-  for (const Case& c :
-       {Case{10, ""}, Case{11, "Warning: 1 more block runs past the end of the file.\n"},
-        Case{14, "Warning: 4 more blocks run past the end of the file.\n"}}) {
+  for (const Case& c : {Case{10, false, ""},
+                        Case{11, false, "Warning: 1 more block runs past the end of the file.\n"},
+                        Case{14, false, "Warning: 4 more blocks run past the end of the file.\n"},
+                        Case{13, true, "Warning: 3 more blocks run past the end of the file.\n"}}) {
     M3Builder model;
     std::string expected;
+    std::uint32_t shown = 0;
+    if (c.tableCut) {
+      const std::uint32_t table = 16 * (c.blocks + 1);
+      expected = "Warning: The reference table at offset 0x14 claims " + std::to_string(table) +
+                 " bytes; the file holds " + std::to_string(table - 8) +
+                 " from there, the rest is shown as zeros.\n";
+      ++shown;
+    }
     for (std::uint32_t i = 0; i != c.blocks; ++i) {
       model.AddEntry(TableEntry{TagNamed("U16_"), 0xFFFF0000u + i, i + 1, 0});
-      if (i < 10) expected += BlockWarning(0xFFFF0000u + i, 2 * (i + 1));
+      if (c.tableCut && i + 1 == c.blocks) continue;
+      if (shown++ < 10) expected += BlockWarning(0xFFFF0000u + i, 2 * (i + 1));
     }
-    const builder::Bytes file = model.Build();
+    builder::Bytes file = model.Build();
+    if (c.tableCut) {
+      ASSERT_EQ(model.TableOffset() + 16 * (c.blocks + 1), file.size());
+      file.resize(file.size() - 8);
+    }
     const ToolRun run = Run(file);
     EXPECT_EQ(run.status, 0) << c.blocks;
     EXPECT_EQ(run.err, expected + c.last) << c.blocks;

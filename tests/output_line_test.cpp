@@ -12,15 +12,21 @@
 namespace quorbel::testing {
 namespace {
 
-// A piece that claims one byte of room and writes three.
+// A piece that claims one byte of room and writes two.
 struct Overlong {};
 
 template <typename Line>
 constexpr void TextOf(Line& line, Overlong) {
   line.Piece(1, [](char* out) {
-    std::memcpy(out, "abc", 3);
-    return out + 3;
+    std::memcpy(out, "ab", 2);
+    return out + 2;
   });
+}
+
+// The checks below skip where they are off: the build option must reach
+// the line writer, or they would skip in every build.
+TEST(OutputLine, RoomChecksAreLiveWhereTheBuildAsksForThem) {
+  EXPECT_EQ(kRoomChecks, QUORBEL_ROOM_CHECKS_ASKED != 0);
 }
 
 TEST(OutputLineDeathTest, PiecePastItsRoomStops) {
@@ -39,6 +45,13 @@ TEST(OutputLineDeathTest, OnePieceMoreThanTheRoomStopsWhateverItsText) {
       {
         Output::Line<kTextRoom<Hex>> line(output);
         Put(line, Hex{1}, Hex{2});
+      },
+      "claim more than the room");
+  // A literal of one byte past the room.
+  EXPECT_DEATH(
+      {
+        Output::Line<kTextRoom<Hex>> line(output);
+        Put(line, Hex{1}, " ");
       },
       "claim more than the room");
 }

@@ -108,8 +108,16 @@ TEST_F(PipedInput, CopyThatCannotBeMadeLeavesTheOutputAlone) {
             TemporaryCopyError("/dev/stdin", here + "/file", "Not a directory")},
            {"cat model.m3 | TMPDIR=\"$PWD/readonly\" \"$1\" /dev/stdin out.html",
             TemporaryCopyError("/dev/stdin", here + "/readonly", "Permission denied")},
-           // Room for 1 MiB of the copy only.
+           // Room for 1 MiB of the copy only; for part of its second chunk,
+           // which is its last; for part of a chunk smaller than the copy's
+           // buffer, which fails only when the copy is flushed.
            {"cat model.m3 | (ulimit -f 1024 && trap '' XFSZ && exec \"$1\" /dev/stdin out.html)",
+            TemporaryCopyError("/dev/stdin", here + "/tmp", "File too large")},
+           {"head -c 2097152 model.m3 | (ulimit -f 1536 && trap '' XFSZ && exec \"$1\" /dev/stdin "
+            "out.html)",
+            TemporaryCopyError("/dev/stdin", here + "/tmp", "File too large")},
+           {"head -c 3000 model.m3 | (ulimit -f 1 && trap '' XFSZ && exec \"$1\" /dev/stdin "
+            "out.html)",
             TemporaryCopyError("/dev/stdin", here + "/tmp", "File too large")},
            // A file whose size reads as 0 is copied too.
            {"TMPDIR=\"$PWD/missing\" \"$1\" /proc/version out.html",
@@ -129,15 +137,28 @@ TEST_F(PipedInput, CopyThatCannotBeMadeLeavesTheOutputAlone) {
 }
 
 TEST_F(PipedInput, FullTemporaryFolderIsNamed) {
-  // A folder of 64 KiB for the copy, mounted over tmp/ for this run alone.
-  const std::string mount = "unshare -m bash -c 'mount -t tmpfs -o size=64k tmpfs tmp && ";
-  if (Run(mount + "true'").status != 0) GTEST_SKIP() << "no private mount namespace (needs root)";
-  WriteFile(scratch / "out.html", "keep");
-  const ToolRun run = Run(mount + "cat model.m3 | \"$0\" /dev/stdin out.html' \"$1\"");
-  EXPECT_EQ(run.status, kOpen);
-  EXPECT_EQ(run.err, TemporaryCopyError("/dev/stdin", scratch.path().string() + "/tmp",
-                                        "No space left on device"));
-  EXPECT_EQ(ReadFile(scratch / "out.html"), "keep");
+  // A folder of 64 KiB for the copy, mounted for one run alone over the
+  // folder that TMPDIR names, or over /tmp when TMPDIR is unset or empty.
+  struct Case {
+    std::string mountOn;
+    std::string environment;
+    std::string folder;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"tmp", "", scratch.path().string() + "/tmp"},
+           {"/tmp", "unset TMPDIR && ", "/tmp"},
+           {"/tmp", "export TMPDIR= && ", "/tmp"},
+       }) {
+    const std::string mount = "unshare -m bash -c 'mount -t tmpfs -o size=64k tmpfs " + c.mountOn +
+                              " && " + c.environment;
+    if (Run(mount + "true'").status != 0) GTEST_SKIP() << "no private mount namespace (needs root)";
+    WriteFile(scratch / "out.html", "keep");
+    const ToolRun run = Run(mount + "cat model.m3 | \"$0\" /dev/stdin out.html' \"$1\"");
+    EXPECT_EQ(run.status, kOpen) << c.mountOn << ", " << c.environment;
+    EXPECT_EQ(run.err, TemporaryCopyError("/dev/stdin", c.folder, "No space left on device"))
+        << c.environment;
+    EXPECT_EQ(ReadFile(scratch / "out.html"), "keep") << c.environment;
+  }
 }
 
 TEST_F(PipedInput, EmptyFileNeedsNoTemporaryCopy) {

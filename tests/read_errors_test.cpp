@@ -12,6 +12,7 @@
 
 #include "app/file_input.h"
 #include "app/messages.h"
+#include "app/random_access_file.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
@@ -206,6 +207,29 @@ TEST(ReadErrors, FileInputTellsAFailedSeekAsAnError) {
   EXPECT_EQ(bytes, std::vector<char>(10, 0));
   EXPECT_TRUE(input.Failed());
   std::fclose(file);
+}
+
+// A source that tells no size is copied in full before the run: a read
+// that fails part-way fails the input, with no word of the copy, and a
+// source that ends early gives a copy of what it held.
+TEST(ReadErrors, CopyOfAnInputWithoutSizeTellsItsReadError) {
+  constexpr std::uint64_t kBrokenAt = (2 << 20) + 5;  // in the third chunk of the copy
+  for (const bool fails : {true, false}) {
+    BrokenSource source{3 << 20, kBrokenAt, fails};
+    RandomAccess copy = RandomAccessFile(app::File(source.Open()));
+    EXPECT_EQ(copy.temporaryFolder, "") << fails;
+    EXPECT_EQ(copy.cause, "") << fails;
+    if (fails) {
+      EXPECT_EQ(copy.file, nullptr);
+      continue;
+    }
+    ASSERT_NE(copy.file, nullptr);
+    std::vector<char> bytes(kBrokenAt + 1, char(0x55));
+    ASSERT_EQ(std::fread(bytes.data(), 1, bytes.size(), copy.file.get()), kBrokenAt);
+    for (std::uint64_t i = 0; i != kBrokenAt; ++i) {
+      if (bytes[i] != char(i % 251)) FAIL() << "the copy differs at " << i;
+    }
+  }
 }
 
 // A report that cannot be written stops the run as a failed read does: no

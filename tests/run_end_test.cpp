@@ -1,6 +1,6 @@
 // How a run that cannot finish its report ends, as a user sees it: a disk
-// that fills up part-way through a write, and the order of the warnings and
-// the stop error on the error stream.
+// that fills up part-way through a write, a close that fails, and the order
+// of the warnings and the stop error on the error stream.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +56,27 @@ TEST(RunEnd, WriteThatStoresPartOfAPieceFailsTheRun) {
     EXPECT_TRUE(ReadFile(scratch / "out.html") == expected.substr(0, limit))
         << c.what << ": not the first " << limit << " bytes of the report";
   }
+}
+
+TEST(RunEnd, CloseThatFailsAfterEveryWriteFailsTheRun) {
+  const builder::Bytes model = ModelOfWords(1000);
+  const ScratchDir scratch;
+  WriteFile(scratch / "model.m3", AsText(model));
+  const std::string output = "out.fails-on-close.html";
+  // The sanitizers' runtime, where the tool has it, is then not the first
+  // library loaded.
+  const ToolRun run = RunShell(
+      "LD_PRELOAD='" + std::string(QUORBEL_CLOSE_FAILS_SHIM) +
+          "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" \"$1\" "
+          "model.m3 " +
+          output,
+      scratch.path());
+  if (!std::filesystem::exists(scratch / (output + ".failed"))) {
+    GTEST_SKIP() << "the tool does not take a preloaded library (linked statically?): " << run.err;
+  }
+  EXPECT_EQ(run.status, kIncomplete);
+  EXPECT_EQ(run.err, "Error: Could not write file '" + output + "'.\n");
+  EXPECT_TRUE(ReadFile(scratch / output) == reference::Report(model));
 }
 
 TEST(RunEnd, WarningsAndTheirSummaryComeBeforeTheStopError) {

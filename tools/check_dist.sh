@@ -37,12 +37,16 @@ unpack() {
   [ "$held" = "$expected" ] || fail "$archive holds:"$'\n'"$held"$'\n'"not:"$'\n'"$expected"
 }
 
-# The README of the unpacked folder TOP, with the version in its title, and
-# the sample that it converts.
+# The README of the unpacked folder TOP, with the version in its title, the
+# text for its platform (with OWN in it) and not another's (OTHER), and the
+# sample that it converts.
 check_readme() {
-  local top=$1
-  [ "$(head -1 "$scratch/$top/README.md" | tr -d '\r')" = "# Quorbel $version" ] ||
+  local top=$1 own=$2 other=$3 readme=$scratch/$1/README.md
+  [ "$(head -1 "$readme" | tr -d '\r')" = "# Quorbel $version" ] ||
     fail "$top/README.md does not begin with the title and version"
+  grep -qE '^\[(linux|windows)\]' "$readme" && fail "$top/README.md keeps the marks of platform lines"
+  grep -qF "$own" "$readme" || fail "$top/README.md lacks the lines for its platform ($own)"
+  grep -qF "$other" "$readme" && fail "$top/README.md holds the lines for another platform ($other)"
   cmp -s "$scratch/$top/sample.m3" examples/sample.m3 || fail "$top/sample.m3 is not examples/sample.m3"
 }
 
@@ -64,7 +68,7 @@ linux=quorbel-$version-linux-x86_64
 unpack "build/dist/$linux.tar.gz" "$linux" Quorbel Quorbel.1 README.md sample.m3 viewer/index.html
 readelf --program-headers "$scratch/$linux/Quorbel" | grep -q INTERP &&
   fail "$linux/Quorbel is linked dynamically"
-check_readme "$linux"
+check_readme "$linux" "./Quorbel /dev/stdin" "%ERRORLEVEL%"
 command=$(first_command "$linux")
 (cd "$scratch/$linux" && bash -c "$command") || fail "$linux: $command failed"
 check_report "$linux.tar.gz" "$linux"
@@ -74,7 +78,7 @@ LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -l "$scratch/$linux/Quorb
 
 windows=quorbel-$version-windows-x86_64
 unpack "build/dist/$windows.zip" "$windows" Quorbel.exe Quorbel.txt README.md sample.m3 viewer/index.html
-check_readme "$windows"
+check_readme "$windows" "%ERRORLEVEL%" "/dev/stdin"
 grep -qv $'\r$' "$scratch/$windows/README.md" && fail "$windows/README.md has lines not ending CR LF"
 for heading in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
   grep -qx "$heading"$'\r' "$scratch/$windows/Quorbel.txt" ||

@@ -93,6 +93,24 @@ echo "check_windows: $compared models converted by both builds ($cut reports cut
   "$((report_limit_kib / 1024)) MiB), $differ differing in report, messages or status" \
   "($((SECONDS - started)) s)"
 [ "$differ" -eq 0 ] || fail "the Windows build differs from the Linux build"
+
+# Past 4 GiB, where positions of 32 bits wrap: a table that starts just
+# below, whose second chunk is sought beyond after each section has read
+# near the start of the file. Its report is larger than the cut above.
+across=$scratch/table-across-4-gib.m3
+printf '33DM\0\xff\xff\xff\x11\0\x01\0\0\0\0\0\0\0\0\0ABCDEFGHIJKLMNOP' >"$across"
+printf '__8U\x14\0\0\0\x01\0\0\0\0\0\0\0' >"$scratch/entries"
+for _ in {1..16}; do cat "$scratch/entries" "$scratch/entries" >"$scratch/twice" && mv "$scratch/twice" "$scratch/entries"; done
+# 65536 entries and 17 more: 0x10011, as the header says.
+{ cat "$scratch/entries"; head -c $((17 * 16)) "$scratch/entries"; } |
+  dd of="$across" bs=1M seek=$((0xffffff00)) oflag=seek_bytes conv=notrunc status=none
+for build in linux windows; do
+  if [ "$build" = linux ]; then run=("$linux"); else run=("$wine_program" "$exe"); fi
+  (ulimit -f 65536 && cd "$scratch" && "${run[@]}" table-across-4-gib.m3 "across-$build.html")
+done
+cmp -s "$scratch/across-linux.html" "$scratch/across-windows.html" ||
+  fail "a table across 4 GiB: the report differs from the Linux build's"
+echo "check_windows: a table across 4 GiB is read from its place"
 grep -q 253 "$scratch/windows/oversized-block.m3.status" || fail "oversized block: status not 253"
 grep -q 253 "$scratch/windows/oversized-table.m3.status" || fail "oversized table: status not 253"
 
@@ -152,6 +170,14 @@ status=0
 [ "$status" -eq 254 ] && grep -qF "Error: Could not make a temporary copy of 'fifo' in 'Z:\\missing': " "$scratch/case.err" ||
   fail "a temporary copy that cannot be made: status $status, $(cat "$scratch/case.err")"
 [ "$(cat "$models/kept.html")" = keep ] || fail "the output was touched when the copy could not be made"
+cases=$((cases + 1))
+# And one that can: the report is the file's, and the copy is gone after.
+mkdir "$scratch/windows-tmp"
+(timeout 60 bash -c 'cat "$0" >"$1"' "$models/sample.m3" "$models/fifo" 2>/dev/null &)
+(cd "$models" && wine_run cmd /c "set TMP=Z:${scratch//\//\\}\\windows-tmp&& set TEMP=Z:${scratch//\//\\}\\windows-tmp&& Z:${exe//\//\\} fifo piped.html") ||
+  fail "a copy of piped input: status $?"
+cmp -s "$models/piped.html" "$scratch/linux/sample.m3.html" || fail "the report of piped input differs"
+[ -z "$(ls -A "$scratch/windows-tmp")" ] || fail "the temporary copy was left: $(ls -A "$scratch/windows-tmp")"
 cases=$((cases + 1))
 
 # Names no ANSI code page holds: they open, and messages show them in UTF-8.

@@ -61,6 +61,9 @@ void Uses(M3& m3, const Reference& reference, const AnimationReference& animatio
 #elif defined(MISUSE_FLOAT_ARRAY_IN_GROUP_LINE)
   const float pair[2] = {};
   GroupLine(m3, "floats", pair);
+#elif defined(MISUSE_BYTE_ARRAY_IN_GROUP_LINE)
+  const std::uint8_t bytes[2] = {};
+  GroupLine(m3, "bytes", bytes);
 #elif defined(MISUSE_RUN_WITHOUT_ROOM)
   WriteEach(m3.output, std::span<const Widest>{}, ", ");
 #endif

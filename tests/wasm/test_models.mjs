@@ -43,7 +43,8 @@ export function MakeTestModels(sample, benchTool, dir) {
   oversizedTable.writeUInt32LE(0x10000000, kTableCount);
   return [
     { name: "the sample, every tag", bytes: sampleBytes, messages: /^$/ },
-    { name: "a generated mixed model", bytes: mixedBytes, messages: /^$/ },
+    // Read front to back in several pieces: the progress of its pieces rises.
+    { name: "a generated mixed model", bytes: mixedBytes, messages: /^$/, risingProgress: true },
     { name: "blocks past the end", bytes: pastTheEnd, messages: /(Warning: .*\n){10}Warning: \d+ more blocks run past the end of the file\.\n$/ },
     { name: "a cut copy", bytes: sampleBytes.subarray(0, sampleBytes.length >> 1), messages: /^Warning: The reference table at offset .*\n$/ },
     { name: "a cut header", bytes: sampleBytes.subarray(0, 10), messages: /^Warning: The header takes 16 bytes; the file holds 10, / },

@@ -56,20 +56,22 @@ async function RunWasm(LoadConverter, wasmBytes, bytes, name, failingAt = Infini
     return piece.length;
   };
   const pieces = [];
+  const positions = [];
   let size = 0;
   let messages = "";
   const complete = converter.Convert(
     bytes.length,
     read,
     name,
-    (piece) => {
+    (piece, position) => {
+      positions.push(position);
       size += piece.length;
       if (size > kReportBound) throw new Error(`report of more than ${kReportBound} bytes`);
       pieces.push(Buffer.from(piece));
     },
     (lines) => (messages += Buffer.from(lines).toString("latin1")),
   );
-  return { report: Buffer.concat(pieces), messages, complete };
+  return { report: Buffer.concat(pieces), messages, complete, positions };
 }
 
 // Where two byte strings first differ, for the failure message.
@@ -119,6 +121,10 @@ async function Main() {
         }
         if (wasm.messages !== native.messages) fail(`${moduleName}: messages\n${wasm.messages}\nthe tool's\n${native.messages}`);
         if (wasm.complete !== (native.status === 0)) fail(`${moduleName}: complete ${wasm.complete}, the tool's status ${native.status}`);
+        const rising = wasm.positions.every((at, i) => at > (i === 0 ? 0 : wasm.positions[i - 1]) && at <= model.bytes.length);
+        if (model.risingProgress && (wasm.positions.length < 2 || !rising)) {
+          fail(`${moduleName}: the progress of the pieces does not rise within the model: ${wasm.positions.join(", ")}`);
+        }
       }
       if (failures === 0) console.log(`ok ${model.name}: ${native.report.length} bytes, ${native.messages.split("\n").length - 1} message lines`);
     }
