@@ -8,7 +8,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
-import { ConverterPlugin } from "./converter_plugin.mjs";
+import { ConverterPlugin, kBundle } from "./converter_plugin.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const output = path.resolve(process.argv[2] ?? path.join(here, "..", "build", "viewer"));
@@ -22,13 +22,8 @@ try {
 }
 
 const bundle = await esbuild.build({
+  ...kBundle,
   entryPoints: [path.join(here, "src", "main.ts")],
-  bundle: true,
-  format: "iife",
-  target: "chrome120",
-  minify: true,
-  write: false,
-  legalComments: "none",
   plugins: [ConverterPlugin(path.join(output, "quorbel.wasm"))],
 });
 const script = bundle.outputFiles[0].text.trimEnd();

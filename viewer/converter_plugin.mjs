@@ -10,6 +10,17 @@ import * as esbuild from "esbuild";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
+// How the page's script and the worker's are bundled: one minified script
+// each, for the Chromium versions that the page is tested on and later.
+export const kBundle = {
+  bundle: true,
+  format: "iife",
+  target: "chrome120",
+  minify: true,
+  write: false,
+  legalComments: "none",
+};
+
 export function ConverterPlugin(wasmPath) {
   const plugin = {
     name: "converter",
@@ -22,13 +33,8 @@ export function ConverterPlugin(wasmPath) {
       }));
       build.onLoad({ filter: /^converter:worker$/, namespace: "converter" }, async () => {
         const worker = await esbuild.build({
+          ...kBundle,
           entryPoints: [path.join(here, "src", "convert", "worker.ts")],
-          bundle: true,
-          format: "iife",
-          target: "chrome120",
-          minify: true,
-          write: false,
-          legalComments: "none",
           plugins: [plugin],
         });
         return { contents: worker.outputFiles[0].text, loader: "text" };
