@@ -139,6 +139,9 @@ TEST_F(PipedInput, CopyThatCannotBeMadeLeavesTheOutputAlone) {
 TEST_F(PipedInput, FullTemporaryFolderIsNamed) {
   // A folder of 64 KiB for the copy, mounted for one run alone over the
   // folder that TMPDIR names, or over /tmp when TMPDIR is unset or empty.
+  // The tool runs as a copy in the scratch folder, the run's working folder,
+  // which stays reachable under the mount even where it lies below /tmp.
+  fs::copy_file(QUORBEL_BINARY, scratch / "tool");
   struct Case {
     std::string mountOn;
     std::string environment;
@@ -153,7 +156,7 @@ TEST_F(PipedInput, FullTemporaryFolderIsNamed) {
                               " && " + c.environment;
     if (Run(mount + "true'").status != 0) GTEST_SKIP() << "no private mount namespace (needs root)";
     WriteFile(scratch / "out.html", "keep");
-    const ToolRun run = Run(mount + "cat model.m3 | \"$0\" /dev/stdin out.html' \"$1\"");
+    const ToolRun run = Run(mount + "cat model.m3 | ./tool /dev/stdin out.html'");
     EXPECT_EQ(run.status, kOpen) << c.mountOn << ", " << c.environment;
     EXPECT_EQ(run.err, TemporaryCopyError("/dev/stdin", c.folder, "No space left on device"))
         << c.environment;
