@@ -5,6 +5,7 @@ import { Ascii, BytesAt, Finder } from "./bytes";
 import { Encoding, SniffEncoding } from "./decode";
 import { PieceStarts } from "./pieces";
 import { kSectionOpen, ReadHeading, ReadRow, Reader } from "./report_grammar";
+import { LastAtMost } from "./sorted";
 
 // One row of the reference table.
 export interface Entry {
@@ -129,30 +130,16 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
   return { bytes, encoding, tableOffset: outer.offset, entries, sections, stop };
 }
 
-// The section that holds `offset`, by binary search over section starts.
+// The section that holds `offset`.
 export function SectionAt(model: ReportModel, offset: number): number {
   const sections = model.sections;
-  let low = 0;
-  let high = sections.length - 1;
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (sections[middle].start <= offset) low = middle;
-    else high = middle - 1;
-  }
-  return low;
+  return LastAtMost(sections.length, offset, (index) => sections[index].start);
 }
 
 // The piece of `section` that holds `offset`.
 export function PieceAt(section: Section, offset: number): number {
   const pieces = section.pieces;
-  let low = 0;
-  let high = pieces.length - 1;
-  while (low < high) {
-    const middle = (low + high + 1) >> 1;
-    if (pieces[middle] <= offset) low = middle;
-    else high = middle - 1;
-  }
-  return low;
+  return LastAtMost(pieces.length, offset, (index) => pieces[index]);
 }
 
 export function PieceEnd(section: Section, piece: number): number {

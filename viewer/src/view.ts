@@ -7,6 +7,7 @@
 import { TextOfBytes } from "./decode";
 import { BuildPiece, TextSpan } from "./markup";
 import { kRowsPerPiece, PieceAt, PieceEnd, ReportModel, SectionAt } from "./report_model";
+import { LastAtMost } from "./sorted";
 
 const kMaxScrollHeight = 16_000_000;
 
@@ -303,14 +304,7 @@ export class ReportView {
   // The piece that covers virtual position y.
   private PieceAtY(y: number): number {
     const tops = this.tops;
-    let low = 0;
-    let high = this.pieceCount - 1;
-    while (low < high) {
-      const middle = (low + high + 1) >> 1;
-      if (tops[middle] <= y) low = middle;
-      else high = middle - 1;
-    }
-    return low;
+    return LastAtMost(this.pieceCount, y, (piece) => tops[piece]);
   }
 
   // Line height and text width per byte, from a probe drawn like the report.
