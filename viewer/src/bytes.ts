@@ -4,6 +4,7 @@ export const kLt = 0x3c; // '<'
 export const kGt = 0x3e; // '>'
 export const kAmp = 0x26; // '&'
 export const kReturn = 0x0d;
+const kSemicolon = 0x3b; // ';'
 
 export function Ascii(text: string): Uint8Array {
   const bytes = new Uint8Array(text.length);
@@ -58,4 +59,14 @@ export class Finder {
 export function NextTagStart(bytes: Uint8Array, from: number, to: number): number {
   const at = bytes.indexOf(kLt, from);
   return at < 0 || at > to ? to : at;
+}
+
+// True when `at` is inside "&amp;", "&lt;" or "&gt;".
+export function InReference(bytes: Uint8Array, at: number): boolean {
+  for (let back = 1; back <= 4 && at - back >= 0; back++) {
+    const byte = bytes[at - back];
+    if (byte === kSemicolon) return false;
+    if (byte === kAmp) return true;
+  }
+  return false;
 }

@@ -4,7 +4,7 @@
 // reference. A field line's label and value match across its markup:
 // "Version = 23" finds "<b>Version = </b>23", "Magic: MD33" finds
 // "<b>Magic:</b> MD33".
-import { Finder, kAmp, kGt, kLt } from "./bytes";
+import { Finder, InReference, kGt, kLt } from "./bytes";
 import { EncodedText, ParsedText, RawText } from "./decode";
 import { ReportModel, SectionAt } from "./report_model";
 
@@ -47,12 +47,7 @@ function InMarkup(bytes: Uint8Array, at: number): boolean {
     if (byte === kGt) break;
     if (byte === kLt) return true;
   }
-  for (let back = 1; back <= 4 && at - back >= 0; back++) {
-    const byte = bytes[at - back];
-    if (byte === 0x3b) break;
-    if (byte === kAmp) return true;
-  }
-  return false;
+  return InReference(bytes, at);
 }
 
 export function Find(model: ReportModel, query: string): FindResult {

@@ -2,7 +2,7 @@
 // about kPieceBytes; a cut falls after a line break ("</br>"), before a
 // <span>, or inside a span's text after an element's ", ", never inside a
 // tag, a character reference, a UTF-8 sequence or a CR LF pair.
-import { Ascii, BytesAt, kAmp, kGt, kReturn, NextTagStart } from "./bytes";
+import { Ascii, BytesAt, InReference, kGt, kReturn, NextTagStart } from "./bytes";
 
 const kPieceBytes = 12 * 1024;
 
@@ -74,14 +74,3 @@ function TextCut(bytes: Uint8Array, target: number, limit: number): number {
   }
   return limit;
 }
-
-// True when `at` is inside "&amp;", "&lt;" or "&gt;".
-function InReference(bytes: Uint8Array, at: number): boolean {
-  for (let back = 1; back <= 4; back++) {
-    const byte = bytes[at - back];
-    if (byte === 0x3b) return false;
-    if (byte === kAmp) return true;
-  }
-  return false;
-}
-
