@@ -89,9 +89,8 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
   }
 
   const sections: Section[] = [];
-  const rowPieces: number[] = [];
-  for (let row = 0; row < entries.length; row += kRowsPerPiece) rowPieces.push(row === 0 ? 0 : rowStarts[row]);
-  if (rowPieces.length === 0) rowPieces.push(0);
+  const rowPieces = [0];
+  for (let row = kRowsPerPiece; row < entries.length; row += kRowsPerPiece) rowPieces.push(rowStarts[row]);
   sections.push({ key: -1, name: `a_${Hex(outer.offset)}`, start: 0, end: reader.at, pieces: rowPieces,
                   inSpan: rowPieces.map(() => false) });
 
