@@ -121,10 +121,13 @@ export function IndexReport(bytes: Uint8Array): ReportModel {
     sections.push({ key, name: `a_${Hex(entry.offset)}`, start, end, pieces: starts, inSpan });
     reader.at = end + 1;
   }
-  if (stop === null && !(reader.at + kSectionClose.length === bytes.length && BytesAt(bytes, reader.at, kSectionClose))) {
-    stop = BytesAt(bytes, reader.at, kSectionClose)
-      ? { offset: reader.at + kSectionClose.length, reason: "more follows the end of the reference table's section" }
-      : { offset: reader.at, reason: "the reference table's section is not closed where the report ends" };
+  if (stop === null) {
+    const after = reader.at + kSectionClose.length;
+    if (!BytesAt(bytes, reader.at, kSectionClose)) {
+      stop = { offset: reader.at, reason: "the reference table's section is not closed where the report ends" };
+    } else if (after !== bytes.length) {
+      stop = { offset: after, reason: "more follows the end of the reference table's section" };
+    }
   }
   return { bytes, encoding, tableOffset: outer.offset, entries, sections, stop };
 }
