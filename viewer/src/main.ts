@@ -128,7 +128,7 @@ function Land(name: string, sectionIndex?: number): boolean {
     target = shown.view.ShowRow(Number(row[1]));
   } else {
     const index = sectionIndex ?? shown.names.get(name);
-    if (index !== undefined) target = shown.view.ShowSection(index, name);
+    if (index !== undefined) target = shown.view.ShowSection(index);
   }
   if (!target) return false;
   root.dataset.landed = name;

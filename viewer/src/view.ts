@@ -86,9 +86,9 @@ export class ReportView {
   }
 
   // Brings section `index` (0 is the outer section) to the top.
-  ShowSection(index: number, name: string): HTMLElement | null {
-    const piece = this.firstPiece[index];
-    return this.ShowElement(piece, (element) => element.querySelector(`a[name='${name}']`) ?? element);
+  ShowSection(index: number): HTMLElement | null {
+    const name = this.model.sections[index].name;
+    return this.ShowElement(this.firstPiece[index], (element) => element.querySelector(`a[name='${name}']`) ?? element);
   }
 
   // Brings index row `row` to the top.
