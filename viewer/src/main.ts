@@ -75,7 +75,7 @@ function Refuse(text: string): void {
 }
 
 // Shows a report held in `bytes`, named `name`.
-export function ShowReport(bytes: Uint8Array, name: string): void {
+function ShowReport(bytes: Uint8Array, name: string): void {
   let model: ReportModel;
   try {
     model = IndexReport(bytes);

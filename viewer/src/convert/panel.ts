@@ -23,7 +23,7 @@ function Panel(): HTMLElement {
 }
 
 // "sample.m3" is saved as "sample.html".
-export function ReportName(modelName: string): string {
+function ReportName(modelName: string): string {
   return `${modelName.replace(/\.m3$/i, "")}.html`;
 }
 
