@@ -167,11 +167,16 @@ function MoveSection(step: number): void {
   Navigate(shown.model.sections[index].name, index);
 }
 
+// Takes the key from the page to the find field, its query selected.
+function FocusFind(event: KeyboardEvent): void {
+  event.preventDefault();
+  findInput.focus();
+  findInput.select();
+}
+
 function OnKey(event: KeyboardEvent): void {
   if ((event.ctrlKey || event.metaKey) && event.key === "f") {
-    event.preventDefault();
-    findInput.focus();
-    findInput.select();
+    FocusFind(event);
     return;
   }
   const target = event.target as HTMLElement;
@@ -179,11 +184,8 @@ function OnKey(event: KeyboardEvent): void {
     if (event.key === "Escape") target.blur();
     return;
   }
-  if (event.key === "/") {
-    event.preventDefault();
-    findInput.focus();
-    findInput.select();
-  } else if (event.key === "j" || event.key === "n") MoveSection(1);
+  if (event.key === "/") FocusFind(event);
+  else if (event.key === "j" || event.key === "n") MoveSection(1);
   else if (event.key === "k" || event.key === "p") MoveSection(-1);
 }
 
