@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsage = 255;       // -1
-constexpr int kOpen = 254;        // -2
-constexpr int kIncomplete = 253;  // -3
-
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -15,8 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kOpen = 254;  // -2
-
 class PipedInput : public ::testing::Test {
  protected:
   void SetUp() override {

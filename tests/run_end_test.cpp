@@ -17,8 +17,6 @@ namespace {
 using builder::M3Builder;
 using builder::TagNamed;
 
-constexpr int kIncomplete = 253;  // -3
-
 // A model whose report takes about `words` × 11 bytes.
 builder::Bytes ModelOfWords(std::uint32_t words) {
   builder::ByteWriter block;

@@ -59,6 +59,11 @@ inline constexpr uid_t kUnprivilegedUser = 65534;
 // The status of a run whose child could not become that user.
 inline constexpr int kCannotDropPrivileges = 125;
 
+// The tool's exit statuses other than 0, as the shell sees them.
+inline constexpr int kUsage = 255;       // -1
+inline constexpr int kOpen = 254;        // -2
+inline constexpr int kIncomplete = 253;  // -3
+
 struct ToolRun {
   int status;  // the exit status as the shell sees it (0 to 255), or -1
   std::string out;
