@@ -13,10 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kUsage = 255;       // -1
-constexpr int kOpen = 254;        // -2
-constexpr int kIncomplete = 253;  // -3
-
 class CommandLine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -24,7 +20,7 @@ class CommandLine : public ::testing::Test {
     builder::M3Builder builder;
     builder.SetRootModel(Reference{1, 0});
     const builder::Bytes bytes = builder.Build();
-    WriteFile(model, std::string(bytes.begin(), bytes.end()));
+    WriteFile(model, bytes);
     expected = reference::Report(bytes);
   }
   ToolRun Run(const std::vector<std::string>& arguments) { return RunTool(arguments, dir); }
@@ -114,7 +110,7 @@ TEST_F(CommandLine, OversizedBlockKeepsTheReportUpToItsHeading) {
     builder.AddEntry(TableEntry{builder::TagNamed(c.tag), 0x30, c.count, 0});
     builder.AddEntry(TableEntry{builder::TagNamed("U8__"), 0, 4, 0});
     const builder::Bytes bytes = builder.Build();
-    WriteFile(model, std::string(bytes.begin(), bytes.end()));
+    WriteFile(model, bytes);
     const std::string out = (dir / "out.html").string();
     const ToolRun run = Run({model, out});
     EXPECT_EQ(run.status, kIncomplete);
@@ -130,7 +126,7 @@ TEST_F(CommandLine, OversizedBlockKeepsTheReportUpToItsHeading) {
 TEST_F(CommandLine, OversizedTableLeavesAnEmptyReport) {
   const builder::Bytes bytes =
       builder::ByteWriter().TagName("MD33").U32(20).U32(0x10000000).U32(0).U32(0).Take();
-  WriteFile(model, std::string(bytes.begin(), bytes.end()));
+  WriteFile(model, bytes);
   const std::string out = (dir / "out.html").string();
   const ToolRun run = Run({model, out});
   EXPECT_EQ(run.status, kIncomplete);

@@ -20,8 +20,6 @@ using builder::Bytes;
 using builder::ByteWriter;
 using builder::TagNamed;
 
-std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // `size` bytes of the file from `offset`, zeros past its end.
 Bytes Expected(const Bytes& file, std::uint64_t offset, std::size_t size) {
   Bytes bytes(size, 0);
@@ -34,7 +32,7 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
   Bytes file(1001);
   for (std::size_t i = 0; i != file.size(); ++i) file[i] = std::uint8_t(i * 7 + 3);
   file.back() = 0xEE;
-  WriteFile(scratch / "model.m3", AsText(file));
+  WriteFile(scratch / "model.m3", file);
   std::FILE* stream = std::fopen((scratch / "model.m3").c_str(), "rb");
   ASSERT_NE(stream, nullptr);
   {
@@ -67,7 +65,7 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
 TEST(FileInput, ShortestFilesReadToTheirLastByte) {
   const ScratchDir scratch;
   for (const Bytes& file : {Bytes{}, Bytes{0xA1}, Bytes{0xA1, 0xB2}}) {
-    WriteFile(scratch / "short.m3", AsText(file));
+    WriteFile(scratch / "short.m3", file);
     std::FILE* stream = std::fopen((scratch / "short.m3").c_str(), "rb");
     ASSERT_NE(stream, nullptr);
     {
@@ -143,7 +141,7 @@ TEST(FileInput, ToolReadsTheLastBlockToTheLastByteOfTheFile) {
   for (const File& model : files) {
     const ScratchDir scratch;
     const Bytes file = FileEndingInBlocks(model.blocks);
-    WriteFile(scratch / "model.m3", AsText(file));
+    WriteFile(scratch / "model.m3", file);
     const ToolRun run =
         RunTool({(scratch / "model.m3").string(), (scratch / "out.html").string()}, scratch.path());
     EXPECT_EQ(run.status, 0);

@@ -30,7 +30,7 @@ TEST(MemoryBounds, HugeBlocksInATinyFileTakeLittleMemory) {
   model.AddEntry(TableEntry{TagNamed("U8__"), 0, 256 * kMiB, 0});
   const builder::Bytes bytes = model.Build();
   ASSERT_LT(bytes.size(), 100u);
-  WriteFile(dir / "huge.m3", std::string(bytes.begin(), bytes.end()));
+  WriteFile(dir / "huge.m3", bytes);
 
   const ToolRun run = RunTool({(dir / "huge.m3").string(), "/dev/null"}, dir);
   EXPECT_EQ(run.status, 0);
@@ -54,7 +54,7 @@ TEST(MemoryBounds, BlocksOfLargeRecordsInATinyFileTakeLittleMemory) {
     M3Builder model;
     model.AddEntry(TableEntry{TagNamed(tag), 0, 0xFFFFFFFEu / size, 0});
     const builder::Bytes bytes = model.Build();
-    WriteFile(scratch / "huge.m3", std::string(bytes.begin(), bytes.end()));
+    WriteFile(scratch / "huge.m3", bytes);
     const ToolRun run = RunTool({(scratch / "huge.m3").string(), "/dev/full"}, scratch.path());
     EXPECT_EQ(run.status, 253) << tag;
     EXPECT_LT(run.peakResidentKiB, kRecordBlockResidentLimitKiB) << tag;

@@ -102,7 +102,7 @@ TEST(MissingBytes, EachSpanPastTheEndIsNamedOnce) {
 class WarningLines : public ::testing::Test {
  protected:
   ToolRun Run(const builder::Bytes& file, std::uint64_t fileSizeLimit = kToolFileSizeLimit) {
-    WriteFile(scratch / "model.m3", std::string(file.begin(), file.end()));
+    WriteFile(scratch / "model.m3", file);
     return RunTool({(scratch / "model.m3").string(), out.string()}, scratch.path(), fileSizeLimit);
   }
   ScratchDir scratch;

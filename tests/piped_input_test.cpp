@@ -15,15 +15,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kOpen = 254;  // -2
-
 class PipedInput : public ::testing::Test {
  protected:
   void SetUp() override {
     // Larger than the copy's chunk, so that the copy takes several.
     const builder::Bytes bytes =
         benchmodel::GenerateModel(benchmodel::ModelKind::kMixed, 3 << 20, 5);
-    WriteFile(scratch / "model.m3", std::string(bytes.begin(), bytes.end()));
+    WriteFile(scratch / "model.m3", bytes);
     fs::create_directory(scratch / "tmp");
   }
   // The run of `script` in the scratch directory, with "$1" the tool and the

@@ -17,10 +17,6 @@ namespace {
 using builder::M3Builder;
 using builder::TagNamed;
 
-constexpr int kIncomplete = 253;  // -3
-
-std::string AsText(const builder::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // A model whose report takes about `words` × 11 bytes.
 builder::Bytes ModelOfWords(std::uint32_t words) {
   builder::ByteWriter block;
@@ -44,7 +40,7 @@ TEST(RunEnd, WriteThatStoresPartOfAPieceFailsTheRun) {
            {"a piece in the middle of a long report", ModelOfWords(300000), 1024 + 3},
        }) {
     const ScratchDir scratch;
-    WriteFile(scratch / "model.m3", AsText(c.model));
+    WriteFile(scratch / "model.m3", c.model);
     const std::string expected = reference::Report(c.model);
     const std::size_t limit = std::size_t(c.limitKiB) * 1024;
     ASSERT_GT(expected.size(), limit) << c.what;
@@ -61,7 +57,7 @@ TEST(RunEnd, WriteThatStoresPartOfAPieceFailsTheRun) {
 TEST(RunEnd, CloseThatFailsAfterEveryWriteFailsTheRun) {
   const builder::Bytes model = ModelOfWords(1000);
   const ScratchDir scratch;
-  WriteFile(scratch / "model.m3", AsText(model));
+  WriteFile(scratch / "model.m3", model);
   const std::string output = "out.fails-on-close.html";
   // The sanitizers' runtime, where the tool has it, is then not the first
   // library loaded.
@@ -89,7 +85,7 @@ TEST(RunEnd, WarningsAndTheirSummaryComeBeforeTheStopError) {
   model.AddEntry(TableEntry{TagNamed("VEC3"), 0x40, 0x20000000, 0});
   const builder::Bytes bytes = model.Build();
   const ScratchDir scratch;
-  WriteFile(scratch / "model.m3", AsText(bytes));
+  WriteFile(scratch / "model.m3", bytes);
   const ToolRun run = RunShell("\"$1\" model.m3 out.html", scratch.path());
   std::string expected;
   for (std::uint32_t i = 0; i != 10; ++i) {

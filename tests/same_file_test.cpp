@@ -17,8 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kOpen = 254;  // -2
-
 class SameFile : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -58,6 +59,11 @@ inline constexpr uid_t kUnprivilegedUser = 65534;
 // The status of a run whose child could not become that user.
 inline constexpr int kCannotDropPrivileges = 125;
 
+// The tool's exit statuses other than 0, as the shell sees them.
+inline constexpr int kUsage = 255;       // -1
+inline constexpr int kOpen = 254;        // -2
+inline constexpr int kIncomplete = 253;  // -3
+
 struct ToolRun {
   int status;  // the exit status as the shell sees it (0 to 255), or -1
   std::string out;
@@ -74,6 +80,11 @@ inline std::string ReadFile(const std::filesystem::path& path) {
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // Runs `program` with `arguments`, its output streams going to files in

@@ -17,22 +17,23 @@ constexpr std::size_t kCopyChunkBytes = std::size_t(1) << 20;
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
 
-// The error of a write that came back short: the system's, where it gave one.
-int WriteError() { return errno != 0 ? errno : EIO; }
+// The error of a write that failed or came back short: the system's, where
+// it gave one.
+int FailedWriteErrno() { return errno != 0 ? errno : EIO; }
 
 // Copies `from` to its end into `to`, after the bytes `first` already read
 // from it, one chunk at a time, and rewinds `to`. Returns the error of the
 // first write to `to` that failed, or 0; `from` tells its own error.
 int CopyToEnd(std::string_view first, std::FILE* from, std::FILE* to) {
-  if (std::fwrite(first.data(), 1, first.size(), to) != first.size()) return WriteError();
+  if (std::fwrite(first.data(), 1, first.size(), to) != first.size()) return FailedWriteErrno();
   const std::unique_ptr<char[]> chunk(new char[kCopyChunkBytes]);
   std::size_t got = 0;
   do {
     got = std::fread(chunk.get(), 1, kCopyChunkBytes, from);
-    if (std::fwrite(chunk.get(), 1, got, to) != got) return WriteError();
+    if (std::fwrite(chunk.get(), 1, got, to) != got) return FailedWriteErrno();
   } while (got == kCopyChunkBytes);
   if (std::ferror(from)) return 0;
-  if (std::fflush(to) != 0 || std::fseek(to, 0, SEEK_SET) != 0) return WriteError();
+  if (std::fflush(to) != 0 || std::fseek(to, 0, SEEK_SET) != 0) return FailedWriteErrno();
   return 0;
 }
 

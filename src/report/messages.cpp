@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "report/m3.h"
+
 namespace quorbel {
 
 namespace {
@@ -45,8 +47,7 @@ std::string MissingBytesMessage(const MissingBytes& missing) {
   return "Warning: " + span + " claims " + Bytes(missing.claimed) + held + " from there" + rest;
 }
 
-}  // namespace
-
+// One line, ending in a line feed.
 std::string OversizedMessage(const OversizedBlock& block) {
   const std::string count = std::to_string(block.entry.count);
   const std::string bound = ", " + std::to_string(kUnsatisfiableSize) + " bytes or more; ";
@@ -57,6 +58,8 @@ std::string OversizedMessage(const OversizedBlock& block) {
   return "Error: " + BlockAt(block.entry) + " claims " + count + " elements of " +
          Bytes(block.elementSize) + bound + "the report stops there.\n";
 }
+
+}  // namespace
 
 std::string ReadErrorMessage(const std::string& path) {
   return "Error: Could not read file '" + path + "'.\n";

@@ -8,15 +8,11 @@
 
 #include "report/convert.h"
 #include "report/diagnostics.h"
-#include "report/m3.h"
 
 namespace quorbel {
 
 // "Error: Could not read file 'PATH'.", and a line feed.
 std::string ReadErrorMessage(const std::string& path);
-
-// One line, ending in a line feed.
-std::string OversizedMessage(const OversizedBlock& block);
 
 // What cut a finished run short, if anything did: the line of the oversized
 // block, then the read error of `inputPath`; empty for a whole report.

@@ -20,8 +20,7 @@ class OutputLine {
  public:
   static_assert(kRoom <= Writer::kMaxReserve);
 
-  explicit OutputLine(Writer& output)
-      : output_(output), start_(output.Reserve(kRoom)), end_(start_) {}
+  explicit OutputLine(Writer& output) : output_(output), end_(output.Reserve(kRoom)) {}
   OutputLine(const OutputLine&) = delete;
   OutputLine& operator=(const OutputLine&) = delete;
   ~OutputLine() { output_.Advance(end_); }
@@ -43,7 +42,6 @@ class OutputLine {
 
  private:
   Writer& output_;
-  char* const start_;
   char* end_;
   std::size_t claimed_ = 0;
 };
