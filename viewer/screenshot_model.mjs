@@ -5,16 +5,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "./tests/arguments.mjs";
 import { LaunchChromium } from "./tests/chromium.mjs";
-
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["page", "model", "out"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
 
 // The sample with its first U16_ block claiming 4000 elements: the table's
 // offset is at 4 and its count at 8; an entry of 16 bytes holds its tag
@@ -33,7 +25,7 @@ function DamagedSample(file) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["page", "model", "out"]);
   fs.mkdirSync(options.out, { recursive: true });
   const browser = await LaunchChromium("the picture of a model in the viewer was NOT drawn");
   try {

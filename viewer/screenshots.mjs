@@ -10,16 +10,8 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "./tests/arguments.mjs";
 import { LaunchChromium } from "./tests/chromium.mjs";
-
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["page", "quorbel", "model", "work", "find", "out"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
 
 // The anchor of the root model's section: the header names the root's table
 // entry at 16; the table's offset is at 4, its entries of 16 bytes hold the
@@ -36,7 +28,7 @@ async function Screenshot(page, file) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["page", "quorbel", "model", "work", "find", "out"]);
   const section = RootAnchor(options.model);
   fs.mkdirSync(options.out, { recursive: true });
   fs.mkdirSync(options.work, { recursive: true });

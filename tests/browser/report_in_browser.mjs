@@ -14,24 +14,11 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
-
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i < argv.length; i += 2) {
-    if (!argv[i].startsWith("--") || i + 1 >= argv.length) {
-      throw new Error(`bad argument ${argv[i]}`);
-    }
-    options[argv[i].slice(2)] = argv[i + 1];
-  }
-  for (const name of ["quorbel", "hostile-tool", "sample", "work"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
 
 function Run(program, args) {
   const run = spawnSync(program, args, { encoding: "utf8" });
@@ -198,7 +185,7 @@ function Check(model, dom, dialogs, requests) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["quorbel", "hostile-tool", "sample", "work"]);
   const started = Date.now();
   fs.mkdirSync(options.work, { recursive: true });
   const hostile = path.join(options.work, "hostile.m3");

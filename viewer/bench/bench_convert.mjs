@@ -14,18 +14,14 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
 
 const kWhat = "the page's conversion was NOT timed";
 const kMiB = 1 << 20;
 const Median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
-const options = { runs: "3", models: [] };
-for (let i = 2; i < process.argv.length; ++i) {
-  const argument = process.argv[i];
-  if (argument.startsWith("--")) options[argument.slice(2)] = process.argv[++i];
-  else options.models.push(argument);
-}
+const options = { runs: "3", ...ParseArguments(process.argv.slice(2), ["page", "quorbel"]) };
 const runs = Number(options.runs);
 
 function NativeSeconds(model, report) {
@@ -78,7 +74,7 @@ try {
   console.log("| model | report | native | page: conversion | ratio | page: report shown | ratio | page peak memory | the report opened in the viewer: peak memory | model + report |");
   console.log("|---|---|---|---|---|---|---|---|---|---|");
   try {
-    for (const model of options.models) {
+    for (const model of options.rest) {
       const native = [];
       const page = [];
       const viewer = [];

@@ -25,6 +25,7 @@ import path from "node:path";
 import { spawnSync } from "node:child_process";
 import { performance } from "node:perf_hooks";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
@@ -43,24 +44,6 @@ function Within(promise, what) {
                        kViewerTimeoutMs);
   });
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
-}
-
-function Arguments(argv) {
-  const options = { models: [] };
-  for (let i = 0; i < argv.length; ++i) {
-    if (!argv[i].startsWith("--")) {
-      options.models.push(argv[i]);
-    } else if (i + 1 < argv.length) {
-      options[argv[i].slice(2)] = argv[++i];
-    } else {
-      throw new Error(`no value for ${argv[i]}`);
-    }
-  }
-  for (const name of ["page", "quorbel", "work"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  if (options.models.length === 0) throw new Error("no models named");
-  return options;
 }
 
 // The anchor of the last reference table entry's block, read from the model:
@@ -252,7 +235,8 @@ async function Viewer(browser, viewer, report, target) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["page", "quorbel", "work"]);
+  if (options.rest.length === 0) throw new Error("no models named");
   if (!fs.existsSync(options.page)) throw new Error(`no viewer page at ${options.page}`);
   fs.mkdirSync(options.work, { recursive: true });
   const browser = await LaunchChromium(kWhat);
@@ -264,7 +248,7 @@ async function Main() {
               "viewer, link to the last block | viewer, find | viewer heap |");
   console.log("|---|---|---|---|---|---|");
   try {
-    for (const model of options.models) {
+    for (const model of options.rest) {
       const report = path.join(options.work, `${path.basename(model, ".m3")}.html`);
       const run = spawnSync(options.quorbel, [model, report], { encoding: "utf8" });
       if (run.status !== 0) throw new Error(`${options.quorbel} ${model}: ${run.stderr}`);

@@ -8,12 +8,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "./arguments.mjs";
 import { LaunchChromium, Skip } from "./chromium.mjs";
 
 export function Arguments(what) {
-  const options = {};
-  const argv = process.argv.slice(2);
-  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
+  const options = ParseArguments(process.argv.slice(2));
   if (!options.page || !fs.existsSync(options.page)) {
     Skip(what, `no viewer page at ${options.page} (make viewer builds it; it needs npm)`);
   }
