@@ -34,6 +34,22 @@ export function Run(tool, args) {
   if (result.status !== 0) throw new Error(`${tool} ${args.join(" ")} failed: ${result.stderr || result.error}`);
 }
 
+// The tool's report of `model`, written in `dir` as NAME.html; returns its path.
+export function ReportOf(options, dir, model, name) {
+  const report = path.join(dir, `${name}.html`);
+  Run(options.quorbel, [model, report]);
+  return report;
+}
+
+// A model that the bench model generator makes of `args` (kind, MiB, seed),
+// written in `dir` as NAME.m3, and the tool's report of it; returns the
+// report's path.
+export function BenchReport(options, dir, name, args) {
+  const model = path.join(dir, `${name}.m3`);
+  Run(options["bench-tool"], [...args, model]);
+  return ReportOf(options, dir, model, name);
+}
+
 // The viewer page, with everything it does recorded: requests, dialogs,
 // console errors and uncaught exceptions.
 export async function OpenViewer(browser, page, { width = 1280, height = 800 } = {}) {
