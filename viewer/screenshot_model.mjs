@@ -7,21 +7,16 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { ParseArguments } from "./tests/arguments.mjs";
 import { LaunchChromium } from "./tests/chromium.mjs";
+import { ReadTable } from "./tests/model_table.mjs";
 
-// The sample with its first U16_ block claiming 4000 elements: the table's
-// offset is at 4 and its count at 8; an entry of 16 bytes holds its tag
-// (stored last character first) at 0 and its count at 8.
+// The sample with its first U16_ block claiming 4000 elements (an entry's
+// count is at 8 in it).
 function DamagedSample(file) {
   const bytes = Buffer.from(fs.readFileSync(file));
-  const table = bytes.readUInt32LE(4);
-  for (let index = 0; index < bytes.readUInt32LE(8); ++index) {
-    const entry = table + 16 * index;
-    if (bytes.toString("latin1", entry, entry + 4) === "_61U") {
-      bytes.writeUInt32LE(4000, entry + 8);
-      return bytes;
-    }
-  }
-  throw new Error(`${file} holds no U16_ block`);
+  const entry = ReadTable(bytes).entries.find((candidate) => candidate.tag === "U16_");
+  if (!entry) throw new Error(`${file} holds no U16_ block`);
+  bytes.writeUInt32LE(4000, entry.at + 8);
+  return bytes;
 }
 
 async function Main() {

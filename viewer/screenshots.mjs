@@ -12,14 +12,12 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { ParseArguments } from "./tests/arguments.mjs";
 import { LaunchChromium } from "./tests/chromium.mjs";
+import { ReadTable } from "./tests/model_table.mjs";
 
-// The anchor of the root model's section: the header names the root's table
-// entry at 16; the table's offset is at 4, its entries of 16 bytes hold the
-// block's offset at 4.
+// The anchor of the root model's section.
 function RootAnchor(modelFile) {
-  const bytes = fs.readFileSync(modelFile);
-  const entry = bytes.readUInt32LE(4) + 16 * bytes.readUInt32LE(16);
-  return `a_${bytes.readUInt32LE(entry + 4).toString(16)}`;
+  const { entries, rootIndex } = ReadTable(fs.readFileSync(modelFile));
+  return `a_${entries[rootIndex].offset.toString(16)}`;
 }
 
 async function Screenshot(page, file) {

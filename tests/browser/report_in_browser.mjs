@@ -16,6 +16,7 @@ import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
+import { ReadTable } from "../../viewer/tests/model_table.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
@@ -32,20 +33,8 @@ function Run(program, args) {
 // straight from the model file.
 function ReadModel(file) {
   const bytes = fs.readFileSync(file);
-  const u32 = (offset) => (offset + 4 <= bytes.length ? bytes.readUInt32LE(offset) : 0);
-  // A tag is shown last stored byte first.
-  const tagAt = (offset) =>
-    [...bytes.subarray(offset, offset + 4).toString("latin1")].reverse().join("");
-  const tableOffset = u32(4);
-  const tableCount = u32(8);
-  const entries = [];
-  for (let i = 0; i < tableCount; ++i) {
-    const at = tableOffset + 16 * i;
-    entries.push({ tag: tagAt(at), offset: u32(at + 4), count: u32(at + 8),
-                   version: u32(at + 12) });
-  }
   const block = (entry) => bytes.subarray(entry.offset, entry.offset + entry.count);
-  return { magic: tagAt(0), tableOffset, rootIndex: u32(16), entries, block };
+  return { ...ReadTable(bytes), block };
 }
 
 // Runs in the page: collects what the checks need from the DOM.

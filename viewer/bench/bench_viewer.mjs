@@ -27,6 +27,7 @@ import { performance } from "node:perf_hooks";
 import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
+import { ReadTable } from "../tests/model_table.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
 const kRuns = 3;
@@ -46,15 +47,11 @@ function Within(promise, what) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
-// The anchor of the last reference table entry's block, read from the model:
-// the table's offset and count at 4 and 8, entries of 16 bytes (tag, offset,
-// count, version).
+// The anchor of the last reference table entry's block, read from the model,
+// and the number of entries.
 function LastBlockAnchor(modelFile) {
-  const bytes = fs.readFileSync(modelFile);
-  const tableOffset = bytes.readUInt32LE(4);
-  const count = bytes.readUInt32LE(8);
-  const last = tableOffset + 16 * (count - 1);
-  return { anchor: `a_${bytes.readUInt32LE(last + 4).toString(16)}`, entries: count };
+  const { entries } = ReadTable(fs.readFileSync(modelFile));
+  return { anchor: `a_${entries.at(-1).offset.toString(16)}`, entries: entries.length };
 }
 
 const Median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

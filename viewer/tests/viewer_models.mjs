@@ -12,6 +12,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { MakeTestModels } from "../../tests/wasm/test_models.mjs";
 import { Skip } from "./chromium.mjs";
+import { ReadTable } from "./model_table.mjs";
 import { Arguments, Fail, Faults, Load, OpenViewer, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "models were NOT converted in the page";
@@ -56,15 +57,13 @@ function OtherTag(bytes) {
 // than the page reserves for it at first.
 function AllLargest(bytes) {
   const model = Buffer.from(bytes);
-  const table = model.readUInt32LE(4);
-  const count = model.readUInt32LE(8);
-  const Entry = (index) => table + 16 * index;
-  let largest = 1;
-  for (let index = 2; index < count; index++) {
-    if (model.readUInt32LE(Entry(index) + 8) > model.readUInt32LE(Entry(largest) + 8)) largest = index;
+  const { entries } = ReadTable(model);
+  let largest = entries[1];
+  for (const entry of entries.slice(2)) {
+    if (entry.count > largest.count) largest = entry;
   }
-  const entry = Buffer.from(model.subarray(Entry(largest), Entry(largest) + 16));
-  for (let index = 1; index < count; index++) entry.copy(model, Entry(index));
+  const copy = Buffer.from(model.subarray(largest.at, largest.at + 16));
+  for (const entry of entries.slice(1)) copy.copy(model, entry.at);
   return model;
 }
 
