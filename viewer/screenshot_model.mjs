@@ -8,6 +8,7 @@ import { pathToFileURL } from "node:url";
 import { ParseArguments } from "./tests/arguments.mjs";
 import { LaunchChromium } from "./tests/chromium.mjs";
 import { ReadTable } from "./tests/model_table.mjs";
+import { Fail } from "./tests/viewer_harness.mjs";
 
 // The sample with its first U16_ block claiming 4000 elements (an entry's
 // count is at 8 in it).
@@ -42,7 +43,4 @@ async function Main() {
   }
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

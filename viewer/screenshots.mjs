@@ -13,6 +13,7 @@ import { pathToFileURL } from "node:url";
 import { ParseArguments } from "./tests/arguments.mjs";
 import { LaunchChromium } from "./tests/chromium.mjs";
 import { ReadTable } from "./tests/model_table.mjs";
+import { Fail } from "./tests/viewer_harness.mjs";
 
 // The anchor of the root model's section.
 function RootAnchor(modelFile) {
@@ -53,7 +54,4 @@ async function Main() {
   }
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

@@ -17,6 +17,7 @@ import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
 import { ReadTable } from "../../viewer/tests/model_table.mjs";
+import { Fail } from "../../viewer/tests/viewer_harness.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
@@ -229,7 +230,4 @@ async function Main() {
   process.exit(failed ? 1 : 0);
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

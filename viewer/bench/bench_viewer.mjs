@@ -28,6 +28,7 @@ import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
 import { ReadTable } from "../tests/model_table.mjs";
+import { Fail } from "../tests/viewer_harness.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
 const kRuns = 3;
@@ -270,7 +271,4 @@ async function Main() {
   console.log("| goals, at 200 MB | | ≤ 1 s | ≤ 100 ms | ≤ 1 s | ≤ 2 × the report |");
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);
