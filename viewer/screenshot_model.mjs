@@ -4,11 +4,9 @@
 //   node screenshot_model.mjs --page VIEWER.html --model SAMPLE.m3 --out DIR
 import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
 import { ParseArguments } from "./tests/arguments.mjs";
-import { LaunchChromium } from "./tests/chromium.mjs";
 import { ReadTable } from "./tests/model_table.mjs";
-import { Fail } from "./tests/viewer_harness.mjs";
+import { Drop, Fail, OpenViewer, Screenshot, WithBrowser } from "./tests/viewer_harness.mjs";
 
 // The sample with its first U16_ block claiming 4000 elements (an entry's
 // count is at 8 in it).
@@ -23,24 +21,13 @@ function DamagedSample(file) {
 async function Main() {
   const options = ParseArguments(process.argv.slice(2), ["page", "model", "out"]);
   fs.mkdirSync(options.out, { recursive: true });
-  const browser = await LaunchChromium("the picture of a model in the viewer was NOT drawn");
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, colorScheme: "light" });
-    page.setDefaultTimeout(30000);
-    await page.goto(pathToFileURL(path.resolve(options.page)).href);
-    await page.evaluate(async (bytes) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], "sample.m3"));
-      document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, DamagedSample(options.model).toString("base64"));
-    await page.waitForFunction(() => document.documentElement.dataset.state === "ready" &&
-                                     !document.getElementById("conversion").hidden);
-    const file = path.join(options.out, "viewer-model.png");
-    await page.screenshot({ path: file });
-    console.log(`screenshot: ${file}`);
-  } finally {
-    await browser.close();
-  }
+  await WithBrowser("the picture of a model in the viewer was NOT drawn", async (browser) => {
+    const { tab } = await OpenViewer(browser, options.page);
+    tab.setDefaultTimeout(30000);
+    const state = await Drop(tab, "sample.m3", DamagedSample(options.model));
+    if (state !== "ready") throw new Error(`the viewer ended in state ${state} on the damaged sample`);
+    await Screenshot(tab, path.join(options.out, "viewer-model.png"));
+  });
 }
 
 Main().catch(Fail);

@@ -9,21 +9,14 @@
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
 import { ParseArguments } from "./tests/arguments.mjs";
-import { LaunchChromium } from "./tests/chromium.mjs";
 import { ReadTable } from "./tests/model_table.mjs";
-import { Fail } from "./tests/viewer_harness.mjs";
+import { Fail, Load, OpenViewer, Screenshot, WithBrowser } from "./tests/viewer_harness.mjs";
 
 // The anchor of the root model's section.
 function RootAnchor(modelFile) {
   const { entries, rootIndex } = ReadTable(fs.readFileSync(modelFile));
   return `a_${entries[rootIndex].offset.toString(16)}`;
-}
-
-async function Screenshot(page, file) {
-  await page.screenshot({ path: file });
-  console.log(`screenshot: ${file}`);
 }
 
 async function Main() {
@@ -33,14 +26,11 @@ async function Main() {
   fs.mkdirSync(options.work, { recursive: true });
   const report = path.join(options.work, `${path.basename(options.model, ".m3")}.html`);
   execFileSync(options.quorbel, [options.model, report]);
-  const browser = await LaunchChromium("the viewer's pictures were NOT drawn");
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 },
-                                         deviceScaleFactor: 1, colorScheme: "light" });
+  await WithBrowser("the viewer's pictures were NOT drawn", async (browser) => {
+    const { tab: page } = await OpenViewer(browser, options.page);
     page.setDefaultTimeout(30000);
-    await page.goto(pathToFileURL(options.page).href);
-    await page.setInputFiles("#open", report);
-    await page.waitForFunction(() => document.documentElement.dataset.state === "ready");
+    const state = await Load(page, report);
+    if (state !== "ready") throw new Error(`the viewer ended in state ${state} on ${report}`);
     await page.evaluate((anchor) => { location.hash = `#${anchor}`; }, section);
     await page.waitForFunction((anchor) => document.documentElement.dataset.landed === anchor,
                                section);
@@ -49,9 +39,7 @@ async function Main() {
     await page.press("#find", "Enter");
     await page.waitForSelector("#find-results[data-state='done']", { state: "attached" });
     await Screenshot(page, path.join(options.out, "viewer-find.png"));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 Main().catch(Fail);

@@ -17,7 +17,7 @@ import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
 import { ReadTable } from "../../viewer/tests/model_table.mjs";
-import { Fail } from "../../viewer/tests/viewer_harness.mjs";
+import { Fail, Screenshot } from "../../viewer/tests/viewer_harness.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
@@ -99,11 +99,6 @@ function FollowLink(page, selector) {
       resolve(location.hash + (top > -1 && top < innerHeight ? "" : " (not shown)"));
     }));
   }), selector);
-}
-
-async function Screenshot(page, file) {
-  await page.screenshot({ path: file });
-  console.log(`screenshot: ${file}`);
 }
 
 const Hex = (value) => value.toString(16);

@@ -76,6 +76,26 @@ export async function Load(tab, file) {
   return tab.evaluate(() => document.documentElement.dataset.state);
 }
 
+// Drops `bytes` on the page as a file named `name`, as a reader's drag would;
+// resolves with the state reached once the conversion is shown.
+export async function Drop(tab, name, bytes) {
+  await tab.evaluate(async ({ name, bytes }) => {
+    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name));
+    document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, { name, bytes: bytes.toString("base64") });
+  await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state) &&
+                                  !document.getElementById("conversion")?.hidden, null, { timeout: 60_000 });
+  return tab.evaluate(() => document.documentElement.dataset.state);
+}
+
+// Draws the tab's view into `file`.
+export async function Screenshot(tab, file) {
+  await tab.screenshot({ path: file });
+  console.log(`screenshot: ${file}`);
+}
+
 // What a section shows beyond its text: each run of text with the elements
 // around it that change how it reads (bold, heading, link and its target),
 // each line break and each named anchor. Runs are merged across the nodes

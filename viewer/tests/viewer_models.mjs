@@ -13,23 +13,9 @@ import path from "node:path";
 import { MakeTestModels } from "../../tests/wasm/test_models.mjs";
 import { Skip } from "./chromium.mjs";
 import { ReadTable } from "./model_table.mjs";
-import { Arguments, Fail, Faults, Load, OpenViewer, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, Drop, Fail, Faults, Load, OpenViewer, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "models were NOT converted in the page";
-
-// Drops the file on the page as a reader's drag would.
-async function Drop(tab, file) {
-  const bytes = fs.readFileSync(file).toString("base64");
-  await tab.evaluate(async ({ name, bytes }) => {
-    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], name));
-    document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, { name: path.basename(file), bytes });
-  await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state) &&
-                                  !document.getElementById("conversion")?.hidden, null, { timeout: 60_000 });
-  return tab.evaluate(() => document.documentElement.dataset.state);
-}
 
 // What the page shows of the conversion, and the report it saves.
 async function Converted(tab, saveAs) {
@@ -84,7 +70,7 @@ async function Main() {
       fs.writeFileSync(file, model.bytes);
       const expected = path.join(work, "native.html");
       const native = spawnSync(options.quorbel, [file, expected], { encoding: "latin1" });
-      const state = index === 0 ? await Drop(tab, file) : await Load(tab, file);
+      const state = index === 0 ? await Drop(tab, path.basename(file), fs.readFileSync(file)) : await Load(tab, file);
       // An empty report is not shown; the page says so, with the lines above.
       const empty = fs.statSync(expected).size === 0;
       faults.Same(state, empty ? "refused" : "ready", `${model.name}: state`);
