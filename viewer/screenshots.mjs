@@ -6,12 +6,11 @@
 //                        --work DIR --find TEXT --out DIR
 //
 // The report is written by BIN into --work.
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { ParseArguments } from "./tests/arguments.mjs";
 import { ReadTable } from "./tests/model_table.mjs";
-import { Fail, Load, OpenViewer, Screenshot, WithBrowser } from "./tests/viewer_harness.mjs";
+import { Fail, Load, OpenViewer, ReportOf, Screenshot, WithBrowser } from "./tests/viewer_harness.mjs";
 
 // The anchor of the root model's section.
 function RootAnchor(modelFile) {
@@ -24,8 +23,7 @@ async function Main() {
   const section = RootAnchor(options.model);
   fs.mkdirSync(options.out, { recursive: true });
   fs.mkdirSync(options.work, { recursive: true });
-  const report = path.join(options.work, `${path.basename(options.model, ".m3")}.html`);
-  execFileSync(options.quorbel, [options.model, report]);
+  const report = ReportOf(options, options.work, options.model, path.basename(options.model, ".m3"));
   await WithBrowser("the viewer's pictures were NOT drawn", async (browser) => {
     const { tab: page } = await OpenViewer(browser, options.page);
     page.setDefaultTimeout(30000);

@@ -10,25 +10,16 @@
 //
 // Chromium is started through the shared launcher (viewer/tests/chromium.mjs);
 // without Chromium or playwright-core the run is skipped (exit 77).
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
 import { ReadTable } from "../../viewer/tests/model_table.mjs";
-import { Fail, Screenshot } from "../../viewer/tests/viewer_harness.mjs";
+import { Fail, Run, Screenshot } from "../../viewer/tests/viewer_harness.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
-
-function Run(program, args) {
-  const run = spawnSync(program, args, { encoding: "utf8" });
-  if (run.error) throw run.error;
-  if (run.status !== 0) {
-    throw new Error(`${program} ${args.join(" ")} exited ${run.status}: ${run.stderr}`);
-  }
-}
 
 // What the report is derived from: the header and the reference table, read
 // straight from the model file.

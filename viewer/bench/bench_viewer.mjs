@@ -22,13 +22,12 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { spawnSync } from "node:child_process";
 import { performance } from "node:perf_hooks";
 import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
 import { ReadTable } from "../tests/model_table.mjs";
-import { Fail } from "../tests/viewer_harness.mjs";
+import { Fail, ReportOf } from "../tests/viewer_harness.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
 const kRuns = 3;
@@ -247,9 +246,7 @@ async function Main() {
   console.log("|---|---|---|---|---|---|");
   try {
     for (const model of options.rest) {
-      const report = path.join(options.work, `${path.basename(model, ".m3")}.html`);
-      const run = spawnSync(options.quorbel, [model, report], { encoding: "utf8" });
-      if (run.status !== 0) throw new Error(`${options.quorbel} ${model}: ${run.stderr}`);
+      const report = ReportOf(options, options.work, model, path.basename(model, ".m3"));
       const size = fs.statSync(report).size;
       const { anchor, entries } = LastBlockAnchor(model);
       // The last block's offset occurs in its table row, its heading and the
