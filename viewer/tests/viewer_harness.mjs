@@ -1,6 +1,8 @@
-// What the viewer's browser tests share: arguments, a scratch directory that
-// goes away however the test ends, the tools they run, the viewer page and
-// the plain page of a report, and the collected faults.
+// What the viewer's browser tests share (the benchmarks and the picture
+// scripts use parts of it too): arguments, a scratch directory that goes
+// away however the test ends, the tools they run, the viewer page, a file
+// chosen or dropped on it, the plain page of a report, and the collected
+// faults.
 //   node TEST.mjs --page build/viewer/index.html --quorbel BIN [--bench-tool BIN]
 //                 [--hostile-tool BIN] [--sample FILE.m3]
 import { spawnSync } from "node:child_process";
