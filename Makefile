@@ -57,8 +57,9 @@ test: $(if $(BROWSER_READY),$(VIEWER_PACKAGES) viewer)
 
 test:
 	@tools/install-deps tests $(if $(filter clang libcxx,$(PRESET)),clang) $(if $(filter libcxx,$(PRESET)),libcxx)
-	@# The converter where its toolchain is installed; its test says why it skipped elsewhere.
-	@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi
+	@# The converter where its toolchain is installed (the viewer's build has made it already
+	@# where that ran); its test says why it skipped elsewhere.
+	$(if $(BROWSER_READY),,@if tools/install-deps wasm 2>/dev/null; then $(MAKE) --no-print-directory wasm; fi)
 	$(call configure,$(PRESET))
 	$(call build,$(PRESET))
 	ctest --preset $(PRESET); status=$$?; $(call skip_reasons,$(PRESET)); exit $$status

@@ -4,58 +4,30 @@
 //   node screenshot_model.mjs --page VIEWER.html --model SAMPLE.m3 --out DIR
 import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
-import { LaunchChromium } from "./tests/chromium.mjs";
+import { ParseArguments } from "./tests/arguments.mjs";
+import { ReadTable } from "./tests/model_table.mjs";
+import { Drop, Fail, OpenViewer, Screenshot, WithBrowser } from "./tests/viewer_harness.mjs";
 
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["page", "model", "out"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
-
-// The sample with its first U16_ block claiming 4000 elements: the table's
-// offset is at 4 and its count at 8; an entry of 16 bytes holds its tag
-// (stored last character first) at 0 and its count at 8.
+// The sample with its first U16_ block claiming 4000 elements (an entry's
+// count is at 8 in it).
 function DamagedSample(file) {
   const bytes = Buffer.from(fs.readFileSync(file));
-  const table = bytes.readUInt32LE(4);
-  for (let index = 0; index < bytes.readUInt32LE(8); ++index) {
-    const entry = table + 16 * index;
-    if (bytes.toString("latin1", entry, entry + 4) === "_61U") {
-      bytes.writeUInt32LE(4000, entry + 8);
-      return bytes;
-    }
-  }
-  throw new Error(`${file} holds no U16_ block`);
+  const entry = ReadTable(bytes).entries.find((candidate) => candidate.tag === "U16_");
+  if (!entry) throw new Error(`${file} holds no U16_ block`);
+  bytes.writeUInt32LE(4000, entry.at + 8);
+  return bytes;
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["page", "model", "out"]);
   fs.mkdirSync(options.out, { recursive: true });
-  const browser = await LaunchChromium("the picture of a model in the viewer was NOT drawn");
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, colorScheme: "light" });
-    page.setDefaultTimeout(30000);
-    await page.goto(pathToFileURL(path.resolve(options.page)).href);
-    await page.evaluate(async (bytes) => {
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], "sample.m3"));
-      document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-    }, DamagedSample(options.model).toString("base64"));
-    await page.waitForFunction(() => document.documentElement.dataset.state === "ready" &&
-                                     !document.getElementById("conversion").hidden);
-    const file = path.join(options.out, "viewer-model.png");
-    await page.screenshot({ path: file });
-    console.log(`screenshot: ${file}`);
-  } finally {
-    await browser.close();
-  }
+  await WithBrowser("the picture of a model in the viewer was NOT drawn", async (browser) => {
+    const { tab } = await OpenViewer(browser, options.page);
+    tab.setDefaultTimeout(30000);
+    const state = await Drop(tab, "sample.m3", DamagedSample(options.model));
+    if (state !== "ready") throw new Error(`the viewer ended in state ${state} on the damaged sample`);
+    await Screenshot(tab, path.join(options.out, "viewer-model.png"));
+  });
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

@@ -6,50 +6,29 @@
 //                        --work DIR --find TEXT --out DIR
 //
 // The report is written by BIN into --work.
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { pathToFileURL } from "node:url";
-import { LaunchChromium } from "./tests/chromium.mjs";
+import { ParseArguments } from "./tests/arguments.mjs";
+import { ReadTable } from "./tests/model_table.mjs";
+import { Fail, Load, OpenViewer, ReportOf, Screenshot, WithBrowser } from "./tests/viewer_harness.mjs";
 
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
-  for (const name of ["page", "quorbel", "model", "work", "find", "out"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
-
-// The anchor of the root model's section: the header names the root's table
-// entry at 16; the table's offset is at 4, its entries of 16 bytes hold the
-// block's offset at 4.
+// The anchor of the root model's section.
 function RootAnchor(modelFile) {
-  const bytes = fs.readFileSync(modelFile);
-  const entry = bytes.readUInt32LE(4) + 16 * bytes.readUInt32LE(16);
-  return `a_${bytes.readUInt32LE(entry + 4).toString(16)}`;
-}
-
-async function Screenshot(page, file) {
-  await page.screenshot({ path: file });
-  console.log(`screenshot: ${file}`);
+  const { entries, rootIndex } = ReadTable(fs.readFileSync(modelFile));
+  return `a_${entries[rootIndex].offset.toString(16)}`;
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["page", "quorbel", "model", "work", "find", "out"]);
   const section = RootAnchor(options.model);
   fs.mkdirSync(options.out, { recursive: true });
   fs.mkdirSync(options.work, { recursive: true });
-  const report = path.join(options.work, `${path.basename(options.model, ".m3")}.html`);
-  execFileSync(options.quorbel, [options.model, report]);
-  const browser = await LaunchChromium("the viewer's pictures were NOT drawn");
-  try {
-    const page = await browser.newPage({ viewport: { width: 1280, height: 800 },
-                                         deviceScaleFactor: 1, colorScheme: "light" });
+  const report = ReportOf(options, options.work, options.model, path.basename(options.model, ".m3"));
+  await WithBrowser("the viewer's pictures were NOT drawn", async (browser) => {
+    const { tab: page } = await OpenViewer(browser, options.page);
     page.setDefaultTimeout(30000);
-    await page.goto(pathToFileURL(options.page).href);
-    await page.setInputFiles("#open", report);
-    await page.waitForFunction(() => document.documentElement.dataset.state === "ready");
+    const state = await Load(page, report);
+    if (state !== "ready") throw new Error(`the viewer ended in state ${state} on ${report}`);
     await page.evaluate((anchor) => { location.hash = `#${anchor}`; }, section);
     await page.waitForFunction((anchor) => document.documentElement.dataset.landed === anchor,
                                section);
@@ -58,12 +37,7 @@ async function Main() {
     await page.press("#find", "Enter");
     await page.waitForSelector("#find-results[data-state='done']", { state: "attached" });
     await Screenshot(page, path.join(options.out, "viewer-find.png"));
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

@@ -10,55 +10,23 @@
 //
 // Chromium is started through the shared launcher (viewer/tests/chromium.mjs);
 // without Chromium or playwright-core the run is skipped (exit 77).
-import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
+import { ReadTable } from "../../viewer/tests/model_table.mjs";
+import { Fail, Run, Screenshot } from "../../viewer/tests/viewer_harness.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
 const kTimeoutMs = 60000;
-
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i < argv.length; i += 2) {
-    if (!argv[i].startsWith("--") || i + 1 >= argv.length) {
-      throw new Error(`bad argument ${argv[i]}`);
-    }
-    options[argv[i].slice(2)] = argv[i + 1];
-  }
-  for (const name of ["quorbel", "hostile-tool", "sample", "work"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
-
-function Run(program, args) {
-  const run = spawnSync(program, args, { encoding: "utf8" });
-  if (run.error) throw run.error;
-  if (run.status !== 0) {
-    throw new Error(`${program} ${args.join(" ")} exited ${run.status}: ${run.stderr}`);
-  }
-}
 
 // What the report is derived from: the header and the reference table, read
 // straight from the model file.
 function ReadModel(file) {
   const bytes = fs.readFileSync(file);
-  const u32 = (offset) => (offset + 4 <= bytes.length ? bytes.readUInt32LE(offset) : 0);
-  // A tag is shown last stored byte first.
-  const tagAt = (offset) =>
-    [...bytes.subarray(offset, offset + 4).toString("latin1")].reverse().join("");
-  const tableOffset = u32(4);
-  const tableCount = u32(8);
-  const entries = [];
-  for (let i = 0; i < tableCount; ++i) {
-    const at = tableOffset + 16 * i;
-    entries.push({ tag: tagAt(at), offset: u32(at + 4), count: u32(at + 8),
-                   version: u32(at + 12) });
-  }
   const block = (entry) => bytes.subarray(entry.offset, entry.offset + entry.count);
-  return { magic: tagAt(0), tableOffset, rootIndex: u32(16), entries, block };
+  return { ...ReadTable(bytes), block };
 }
 
 // Runs in the page: collects what the checks need from the DOM.
@@ -122,11 +90,6 @@ function FollowLink(page, selector) {
       resolve(location.hash + (top > -1 && top < innerHeight ? "" : " (not shown)"));
     }));
   }), selector);
-}
-
-async function Screenshot(page, file) {
-  await page.screenshot({ path: file });
-  console.log(`screenshot: ${file}`);
 }
 
 const Hex = (value) => value.toString(16);
@@ -198,7 +161,7 @@ function Check(model, dom, dialogs, requests) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["quorbel", "hostile-tool", "sample", "work"]);
   const started = Date.now();
   fs.mkdirSync(options.work, { recursive: true });
   const hostile = path.join(options.work, "hostile.m3");
@@ -253,7 +216,4 @@ async function Main() {
   process.exit(failed ? 1 : 0);
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

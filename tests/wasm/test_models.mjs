@@ -7,22 +7,16 @@
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import { ReadTable } from "../../viewer/tests/model_table.mjs";
 
-// The header's table offset and count, and the table's entries.
-const kTableOffset = 4;
+// Where the header holds the table's count.
 const kTableCount = 8;
-const kEntrySize = 16;
-const TagValue = (name) => [...name].reduce((value, c) => value * 256 + c.charCodeAt(0), 0);
 
-function EntryAt(model, index) {
-  return model.readUInt32LE(kTableOffset) + index * kEntrySize;
-}
-
-function FindEntry(model, tag) {
-  for (let index = 0; index < model.readUInt32LE(kTableCount); ++index) {
-    if (model.readUInt32LE(EntryAt(model, index)) === TagValue(tag)) return index;
-  }
-  throw new Error(`no ${tag} entry in the model`);
+// Where the table entry of the first block of `tag` stands.
+function EntryOf(model, tag) {
+  const entry = ReadTable(model).entries.find((candidate) => candidate.tag === tag);
+  if (!entry) throw new Error(`no ${tag} entry in the model`);
+  return entry.at;
 }
 
 // The models as { name, bytes, messages }; the generated one is written in
@@ -34,11 +28,9 @@ export function MakeTestModels(sample, benchTool, dir) {
   const sampleBytes = fs.readFileSync(sample);
   const mixedBytes = fs.readFileSync(mixed);
   const pastTheEnd = Buffer.from(mixedBytes);
-  for (let index = 1; index <= 14; ++index) {
-    pastTheEnd.writeUInt32LE(pastTheEnd.length - 8, EntryAt(pastTheEnd, index) + 4);
-  }
+  for (const entry of ReadTable(mixedBytes).entries.slice(1, 15)) pastTheEnd.writeUInt32LE(pastTheEnd.length - 8, entry.at + 4);
   const oversizedBlock = Buffer.from(sampleBytes);
-  oversizedBlock.writeUInt32LE(0xffffffff, EntryAt(oversizedBlock, FindEntry(oversizedBlock, "U8__")) + 8);
+  oversizedBlock.writeUInt32LE(0xffffffff, EntryOf(sampleBytes, "U8__") + 8);
   const oversizedTable = Buffer.from(sampleBytes);
   oversizedTable.writeUInt32LE(0x10000000, kTableCount);
   return [

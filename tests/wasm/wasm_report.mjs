@@ -12,24 +12,13 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { MakeTestModels } from "./test_models.mjs";
 
 const kSkipped = 77;
 // No report of these models comes near this; a broken build that writes
 // without end is stopped here.
 const kReportBound = 256 << 20;
-
-function Arguments(argv) {
-  const options = {};
-  for (let i = 0; i < argv.length; i += 2) {
-    if (!argv[i].startsWith("--") || i + 1 >= argv.length) throw new Error(`bad argument ${argv[i]}`);
-    options[argv[i].slice(2)] = argv[i + 1];
-  }
-  for (const name of ["quorbel", "bench-tool", "sample", "wasm", "small-stack-wasm", "work"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  return options;
-}
 
 function Skip(reason) {
   const line = `SKIPPED: the WebAssembly build was NOT checked: ${reason}`;
@@ -82,7 +71,8 @@ function FirstDifference(a, b) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2),
+                                 ["quorbel", "bench-tool", "sample", "wasm", "small-stack-wasm", "work"]);
   for (const name of ["wasm", "small-stack-wasm"]) {
     if (!fs.existsSync(options[name])) Skip(`${options[name]} not built (make wasm; needs clang 14 and the WASI packages, tools/install-deps wasm)`);
   }

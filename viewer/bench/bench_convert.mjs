@@ -11,21 +11,17 @@
 //   node bench_convert.mjs --page build/viewer/index.html --quorbel BIN --runs N MODEL...
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
+import { Scratch } from "../tests/viewer_harness.mjs";
 
 const kWhat = "the page's conversion was NOT timed";
 const kMiB = 1 << 20;
 const Median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
 
-const options = { runs: "3", models: [] };
-for (let i = 2; i < process.argv.length; ++i) {
-  const argument = process.argv[i];
-  if (argument.startsWith("--")) options[argument.slice(2)] = process.argv[++i];
-  else options.models.push(argument);
-}
+const options = { runs: "3", ...ParseArguments(process.argv.slice(2), ["page", "quorbel"]) };
 const runs = Number(options.runs);
 
 function NativeSeconds(model, report) {
@@ -73,34 +69,29 @@ async function PageRun(browser, cdp, file, isModel) {
 const browser = await LaunchChromium(kWhat);
 try {
   const cdp = await browser.newBrowserCDPSession();
-  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-bench-convert-"));
-  const report = path.join(scratch, "native.html");
+  const report = path.join(Scratch(), "native.html");
   console.log("| model | report | native | page: conversion | ratio | page: report shown | ratio | page peak memory | the report opened in the viewer: peak memory | model + report |");
   console.log("|---|---|---|---|---|---|---|---|---|---|");
-  try {
-    for (const model of options.models) {
-      const native = [];
-      const page = [];
-      const viewer = [];
-      NativeSeconds(model, report);
-      for (let run = 0; run < runs; ++run) {
-        native.push(NativeSeconds(model, report));
-        page.push(await PageRun(browser, cdp, model, true));
-        viewer.push(await PageRun(browser, cdp, report, false));
-      }
-      const modelBytes = fs.statSync(model).size;
-      const reportBytes = fs.statSync(report).size;
-      const nativeSeconds = Median(native);
-      const convert = Median(page.map((run) => run.convert));
-      const shown = Median(page.map((run) => run.shown));
-      const mib = (bytes) => `${(bytes / kMiB).toFixed(0)} MiB`;
-      console.log(`| ${path.basename(model)} (${mib(modelBytes)}) | ${mib(reportBytes)} | ${nativeSeconds.toFixed(3)} s ` +
-                  `| ${convert.toFixed(3)} s | ${(convert / nativeSeconds).toFixed(2)} | ${shown.toFixed(3)} s ` +
-                  `| ${(shown / nativeSeconds).toFixed(2)} | ${mib(Median(page.map((run) => run.peakKiB)) * 1024)} ` +
-                  `| ${mib(Median(viewer.map((run) => run.peakKiB)) * 1024)} | ${mib(modelBytes + reportBytes)} |`);
+  for (const model of options.rest) {
+    const native = [];
+    const page = [];
+    const viewer = [];
+    NativeSeconds(model, report);
+    for (let run = 0; run < runs; ++run) {
+      native.push(NativeSeconds(model, report));
+      page.push(await PageRun(browser, cdp, model, true));
+      viewer.push(await PageRun(browser, cdp, report, false));
     }
-  } finally {
-    fs.rmSync(scratch, { recursive: true, force: true });
+    const modelBytes = fs.statSync(model).size;
+    const reportBytes = fs.statSync(report).size;
+    const nativeSeconds = Median(native);
+    const convert = Median(page.map((run) => run.convert));
+    const shown = Median(page.map((run) => run.shown));
+    const mib = (bytes) => `${(bytes / kMiB).toFixed(0)} MiB`;
+    console.log(`| ${path.basename(model)} (${mib(modelBytes)}) | ${mib(reportBytes)} | ${nativeSeconds.toFixed(3)} s ` +
+                `| ${convert.toFixed(3)} s | ${(convert / nativeSeconds).toFixed(2)} | ${shown.toFixed(3)} s ` +
+                `| ${(shown / nativeSeconds).toFixed(2)} | ${mib(Median(page.map((run) => run.peakKiB)) * 1024)} ` +
+                `| ${mib(Median(viewer.map((run) => run.peakKiB)) * 1024)} | ${mib(modelBytes + reportBytes)} |`);
   }
 } finally {
   await browser.close();

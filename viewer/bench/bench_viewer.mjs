@@ -22,10 +22,12 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { spawnSync } from "node:child_process";
 import { performance } from "node:perf_hooks";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "../tests/arguments.mjs";
 import { LaunchChromium } from "../tests/chromium.mjs";
+import { ReadTable } from "../tests/model_table.mjs";
+import { Fail, ReportOf } from "../tests/viewer_harness.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
 const kRuns = 3;
@@ -45,33 +47,11 @@ function Within(promise, what) {
   return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
-function Arguments(argv) {
-  const options = { models: [] };
-  for (let i = 0; i < argv.length; ++i) {
-    if (!argv[i].startsWith("--")) {
-      options.models.push(argv[i]);
-    } else if (i + 1 < argv.length) {
-      options[argv[i].slice(2)] = argv[++i];
-    } else {
-      throw new Error(`no value for ${argv[i]}`);
-    }
-  }
-  for (const name of ["page", "quorbel", "work"]) {
-    if (!options[name]) throw new Error(`missing --${name}`);
-  }
-  if (options.models.length === 0) throw new Error("no models named");
-  return options;
-}
-
-// The anchor of the last reference table entry's block, read from the model:
-// the table's offset and count at 4 and 8, entries of 16 bytes (tag, offset,
-// count, version).
+// The anchor of the last reference table entry's block, read from the model,
+// and the number of entries.
 function LastBlockAnchor(modelFile) {
-  const bytes = fs.readFileSync(modelFile);
-  const tableOffset = bytes.readUInt32LE(4);
-  const count = bytes.readUInt32LE(8);
-  const last = tableOffset + 16 * (count - 1);
-  return { anchor: `a_${bytes.readUInt32LE(last + 4).toString(16)}`, entries: count };
+  const { entries } = ReadTable(fs.readFileSync(modelFile));
+  return { anchor: `a_${entries.at(-1).offset.toString(16)}`, entries: entries.length };
 }
 
 const Median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -252,7 +232,8 @@ async function Viewer(browser, viewer, report, target) {
 }
 
 async function Main() {
-  const options = Arguments(process.argv.slice(2));
+  const options = ParseArguments(process.argv.slice(2), ["page", "quorbel", "work"]);
+  if (options.rest.length === 0) throw new Error("no models named");
   if (!fs.existsSync(options.page)) throw new Error(`no viewer page at ${options.page}`);
   fs.mkdirSync(options.work, { recursive: true });
   const browser = await LaunchChromium(kWhat);
@@ -264,10 +245,8 @@ async function Main() {
               "viewer, link to the last block | viewer, find | viewer heap |");
   console.log("|---|---|---|---|---|---|");
   try {
-    for (const model of options.models) {
-      const report = path.join(options.work, `${path.basename(model, ".m3")}.html`);
-      const run = spawnSync(options.quorbel, [model, report], { encoding: "utf8" });
-      if (run.status !== 0) throw new Error(`${options.quorbel} ${model}: ${run.stderr}`);
+    for (const model of options.rest) {
+      const report = ReportOf(options, options.work, model, path.basename(model, ".m3"));
       const size = fs.statSync(report).size;
       const { anchor, entries } = LastBlockAnchor(model);
       // The last block's offset occurs in its table row, its heading and the
@@ -289,7 +268,4 @@ async function Main() {
   console.log("| goals, at 200 MB | | ≤ 1 s | ≤ 100 ms | ≤ 1 s | ≤ 2 × the report |");
 }
 
-Main().catch((error) => {
-  console.error(`FAILED: ${error.stack || error}`);
-  process.exit(1);
-});
+Main().catch(Fail);

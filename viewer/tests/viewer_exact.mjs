@@ -8,8 +8,8 @@
 // Chromium does.
 import fs from "node:fs";
 import path from "node:path";
-import { Arguments, ByteReport, Fail, Faults, Load, OpenViewer, PlainSections, Run, Scratch, ViewerSections,
-         WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, BenchReport, ByteReport, Fail, Faults, Load, OpenViewer, PlainSections, ReportOf, Scratch,
+         ViewerSections, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's text was NOT checked against Chromium's";
 
@@ -58,13 +58,8 @@ const kByteCases = {
 async function Main() {
   const options = Arguments(kWhat);
   const work = Scratch();
-  const reports = {};
-  reports.sample = path.join(work, "sample.html");
-  Run(options.quorbel, [options.sample, reports.sample]);
-  const benchModel = path.join(work, "mixed.m3");
-  reports.mixed = path.join(work, "mixed.html");
-  Run(options["bench-tool"], ["mixed", "1", "3", benchModel]);
-  Run(options.quorbel, [benchModel, reports.mixed]);
+  const reports = { sample: ReportOf(options, work, options.sample, "sample"),
+                    mixed: BenchReport(options, work, "mixed", ["mixed", "1", "3"]) };
   // A model whose table is empty, and one whose header's tag is four NULs.
   const sample = fs.readFileSync(options.sample);
   const noEntries = Buffer.from(sample);
@@ -73,8 +68,7 @@ async function Main() {
   noMagic.fill(0, 0, 4);
   for (const [name, model] of [["no-entries", noEntries], ["no-magic", noMagic]]) {
     fs.writeFileSync(path.join(work, `${name}.m3`), model);
-    reports[name] = path.join(work, `${name}.html`);
-    Run(options.quorbel, [path.join(work, `${name}.m3`), reports[name]]);
+    reports[name] = ReportOf(options, work, path.join(work, `${name}.m3`), name);
   }
   reports["many-rows"] = path.join(work, "many-rows.html");
   fs.writeFileSync(reports["many-rows"], ManyRows(700));

@@ -6,7 +6,8 @@
 // straddles two pieces.
 import fs from "node:fs";
 import path from "node:path";
-import { Arguments, ByteReport, Fail, Faults, Load, OpenViewer, PlainTexts, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, BenchReport, ByteReport, Fail, Faults, Load, OpenViewer, PlainTexts, ReportOf, Scratch,
+         WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's find was NOT checked in a browser";
 
@@ -31,12 +32,8 @@ async function Search(tab, query) {
 async function Main() {
   const options = Arguments(kWhat);
   const work = Scratch();
-  const sample = path.join(work, "sample.html");
-  Run(options.quorbel, [options.sample, sample]);
-  const bigModel = path.join(work, "vec3.m3");
-  const big = path.join(work, "vec3.html");
-  Run(options["bench-tool"], ["vec3", "16", "1", bigModel]);
-  Run(options.quorbel, [bigModel, big]);
+  const sample = ReportOf(options, work, options.sample, "sample");
+  const big = BenchReport(options, work, "vec3", ["vec3", "16", "1"]);
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
     const { tab, seen } = await OpenViewer(browser, options.page);

@@ -1,6 +1,8 @@
-// What the viewer's browser tests share: arguments, a scratch directory that
-// goes away however the test ends, the tools they run, the viewer page and
-// the plain page of a report, and the collected faults.
+// What the viewer's browser tests share (the benchmarks and the picture
+// scripts use parts of it too): arguments, a scratch directory that goes
+// away however the test ends, the tools they run, the viewer page, a file
+// chosen or dropped on it, the plain page of a report, and the collected
+// faults.
 //   node TEST.mjs --page build/viewer/index.html --quorbel BIN [--bench-tool BIN]
 //                 [--hostile-tool BIN] [--sample FILE.m3]
 import { spawnSync } from "node:child_process";
@@ -8,12 +10,11 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { ParseArguments } from "./arguments.mjs";
 import { LaunchChromium, Skip } from "./chromium.mjs";
 
 export function Arguments(what) {
-  const options = {};
-  const argv = process.argv.slice(2);
-  for (let i = 0; i + 1 < argv.length; i += 2) options[argv[i].replace(/^--/, "")] = argv[i + 1];
+  const options = ParseArguments(process.argv.slice(2));
   if (!options.page || !fs.existsSync(options.page)) {
     Skip(what, `no viewer page at ${options.page} (make viewer builds it; it needs npm)`);
   }
@@ -33,6 +34,22 @@ export function Scratch() {
 export function Run(tool, args) {
   const result = spawnSync(tool, args, { encoding: "utf8", timeout: 60_000 });
   if (result.status !== 0) throw new Error(`${tool} ${args.join(" ")} failed: ${result.stderr || result.error}`);
+}
+
+// The tool's report of `model`, written in `dir` as NAME.html; returns its path.
+export function ReportOf(options, dir, model, name) {
+  const report = path.join(dir, `${name}.html`);
+  Run(options.quorbel, [model, report]);
+  return report;
+}
+
+// A model that the bench model generator makes of `args` (kind, MiB, seed),
+// written in `dir` as NAME.m3, and the tool's report of it; returns the
+// report's path.
+export function BenchReport(options, dir, name, args) {
+  const model = path.join(dir, `${name}.m3`);
+  Run(options["bench-tool"], [...args, model]);
+  return ReportOf(options, dir, model, name);
 }
 
 // The viewer page, with everything it does recorded: requests, dialogs,
@@ -59,6 +76,26 @@ export async function Load(tab, file) {
   await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state),
                             null, { timeout: 60_000 });
   return tab.evaluate(() => document.documentElement.dataset.state);
+}
+
+// Drops `bytes` on the page as a file named `name`, as a reader's drag would;
+// resolves with the state reached once the conversion is shown.
+export async function Drop(tab, name, bytes) {
+  await tab.evaluate(async ({ name, bytes }) => {
+    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], name));
+    document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, { name, bytes: bytes.toString("base64") });
+  await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state) &&
+                                  !document.getElementById("conversion")?.hidden, null, { timeout: 60_000 });
+  return tab.evaluate(() => document.documentElement.dataset.state);
+}
+
+// Draws the tab's view into `file`.
+export async function Screenshot(tab, file) {
+  await tab.screenshot({ path: file });
+  console.log(`screenshot: ${file}`);
 }
 
 // What a section shows beyond its text: each run of text with the elements

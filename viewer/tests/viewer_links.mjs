@@ -8,7 +8,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, Fail, Faults, Load, OpenViewer, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, BenchReport, Fail, Faults, Load, OpenViewer, ReportOf, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's links were NOT checked in a browser";
 
@@ -103,12 +103,8 @@ function Shuffled() {
 async function Main() {
   const options = Arguments(kWhat);
   const work = Scratch();
-  const sample = path.join(work, "sample.html");
-  Run(options.quorbel, [options.sample, sample]);
-  const bigModel = path.join(work, "big.m3");
-  const big = path.join(work, "big.html");
-  Run(options["bench-tool"], ["mixed", "40", "1", bigModel]);
-  Run(options.quorbel, [bigModel, big]);
+  const sample = ReportOf(options, work, options.sample, "sample");
+  const big = BenchReport(options, work, "big", ["mixed", "40", "1"]);
   const faults = new Faults();
   const url = pathToFileURL(path.resolve(options.page)).href;
   await WithBrowser(kWhat, async (browser) => {

@@ -12,23 +12,10 @@ import fs from "node:fs";
 import path from "node:path";
 import { MakeTestModels } from "../../tests/wasm/test_models.mjs";
 import { Skip } from "./chromium.mjs";
-import { Arguments, Fail, Faults, Load, OpenViewer, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { ReadTable } from "./model_table.mjs";
+import { Arguments, Drop, Fail, Faults, Load, OpenViewer, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "models were NOT converted in the page";
-
-// Drops the file on the page as a reader's drag would.
-async function Drop(tab, file) {
-  const bytes = fs.readFileSync(file).toString("base64");
-  await tab.evaluate(async ({ name, bytes }) => {
-    const data = Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0));
-    const transfer = new DataTransfer();
-    transfer.items.add(new File([data], name));
-    document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
-  }, { name: path.basename(file), bytes });
-  await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state) &&
-                                  !document.getElementById("conversion")?.hidden, null, { timeout: 60_000 });
-  return tab.evaluate(() => document.documentElement.dataset.state);
-}
 
 // What the page shows of the conversion, and the report it saves.
 async function Converted(tab, saveAs) {
@@ -56,15 +43,13 @@ function OtherTag(bytes) {
 // than the page reserves for it at first.
 function AllLargest(bytes) {
   const model = Buffer.from(bytes);
-  const table = model.readUInt32LE(4);
-  const count = model.readUInt32LE(8);
-  const Entry = (index) => table + 16 * index;
-  let largest = 1;
-  for (let index = 2; index < count; index++) {
-    if (model.readUInt32LE(Entry(index) + 8) > model.readUInt32LE(Entry(largest) + 8)) largest = index;
+  const { entries } = ReadTable(model);
+  let largest = entries[1];
+  for (const entry of entries.slice(2)) {
+    if (entry.count > largest.count) largest = entry;
   }
-  const entry = Buffer.from(model.subarray(Entry(largest), Entry(largest) + 16));
-  for (let index = 1; index < count; index++) entry.copy(model, Entry(index));
+  const copy = Buffer.from(model.subarray(largest.at, largest.at + 16));
+  for (const entry of entries.slice(1)) copy.copy(model, entry.at);
   return model;
 }
 
@@ -85,7 +70,7 @@ async function Main() {
       fs.writeFileSync(file, model.bytes);
       const expected = path.join(work, "native.html");
       const native = spawnSync(options.quorbel, [file, expected], { encoding: "latin1" });
-      const state = index === 0 ? await Drop(tab, file) : await Load(tab, file);
+      const state = index === 0 ? await Drop(tab, path.basename(file), fs.readFileSync(file)) : await Load(tab, file);
       // An empty report is not shown; the page says so, with the lines above.
       const empty = fs.statSync(expected).size === 0;
       faults.Same(state, empty ? "refused" : "ready", `${model.name}: state`);

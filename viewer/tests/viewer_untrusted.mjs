@@ -10,8 +10,8 @@ import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, Fail, Faults, Load, OpenViewer, PlainSections, PlainTexts, Run, Scratch, ViewerSections, ViewerTexts,
-         WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, Fail, Faults, Load, OpenViewer, PlainSections, PlainTexts, ReportOf, Run, Scratch, ViewerSections,
+         ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer was NOT checked on untrusted files";
 
@@ -28,8 +28,8 @@ async function Main() {
   const File = (name) => path.join(work, name);
   const hostileModel = File("hostile.m3");
   Run(options["hostile-tool"], [hostileModel]);
-  Run(options.quorbel, [hostileModel, File("hostile.html")]);
-  Run(options.quorbel, [options.sample, File("sample.html")]);
+  ReportOf(options, work, hostileModel, "hostile");
+  ReportOf(options, work, options.sample, "sample");
   const sample = fs.readFileSync(File("sample.html"));
   fs.writeFileSync(File("page.html"), `<!DOCTYPE html><html><body>${kHostileMarkup}<p>hello</p></body></html>`);
   // Markup pushed into the body of the first CHAR block's section.
