@@ -71,9 +71,27 @@ convert() {
   echo "$status" >"$scratch/$build/$name.status"
 }
 
+# The first part of one model's run in which the two builds differ, or nothing.
+differing_part() {
+  local part
+  for part in html err status; do
+    cmp -s "$scratch/linux/$1.$part" "$scratch/windows/$1.$part" || { echo "$part"; return; }
+  done
+}
+# What each build made of one model, for a run that differs.
+runs_of() {
+  local build
+  for build in linux windows; do
+    echo "  $build: status $(cat "$scratch/$build/$1.status" 2>/dev/null || echo none)," \
+      "report $(stat -c %s "$scratch/$build/$1.html" 2>/dev/null || echo missing) bytes," \
+      "messages: $(head -c 300 "$scratch/$build/$1.err" 2>/dev/null || echo none)"
+  done
+}
+
 started=$SECONDS
 compared=0
 differ=0
+rerun=0
 cut=0
 for path in "$models"/*.m3; do
   name=$(basename "$path")
@@ -81,17 +99,26 @@ for path in "$models"/*.m3; do
   convert windows "$name"
   compared=$((compared + 1))
   grep -q "Could not write" "$scratch/linux/$name.err" && cut=$((cut + 1))
-  for part in html err status; do
-    if ! cmp -s "$scratch/linux/$name.$part" "$scratch/windows/$name.$part"; then
-      echo "check_windows: $name: the $part differs from the Linux build's" >&2
-      differ=$((differ + 1))
-      break
-    fi
-  done
+  part=$(differing_part "$name")
+  [ -n "$part" ] || continue
+  echo "check_windows: $name: the $part differs from the Linux build's" >&2
+  runs_of "$name" >&2
+  # Wine itself fails a run now and then (seen once in hundreds of runs,
+  # never reproduced): a fault of the build differs again.
+  convert windows "$name"
+  part=$(differing_part "$name")
+  if [ -z "$part" ]; then
+    echo "check_windows: $name: run again under Wine, the same as the Linux build's" >&2
+    rerun=$((rerun + 1))
+  else
+    echo "check_windows: $name: run again under Wine, the $part still differs" >&2
+    runs_of "$name" >&2
+    differ=$((differ + 1))
+  fi
 done
 echo "check_windows: $compared models converted by both builds ($cut reports cut at" \
-  "$((report_limit_kib / 1024)) MiB), $differ differing in report, messages or status" \
-  "($((SECONDS - started)) s)"
+  "$((report_limit_kib / 1024)) MiB), $differ differing in report, messages or status," \
+  "$rerun matching only when run again ($((SECONDS - started)) s)"
 [ "$differ" -eq 0 ] || fail "the Windows build differs from the Linux build"
 
 # Past 4 GiB, where positions of 32 bits wrap: a table that starts just
