@@ -39,6 +39,7 @@ class ModelInput final : public WindowedInput {
     fetches.push_back({offset, size, destination});
     if (fetches.size() > failingFrom) return std::nullopt;
     EXPECT_LT(offset, bytes_.size());
+    EXPECT_LE(size, bytes_.size() - offset) << "a fetch past the model's end";
     if (offset >= held) return 0;
     const std::size_t copied = std::min<std::size_t>(size, held - std::size_t(offset));
     std::memcpy(destination, bytes_.data() + offset, copied);
@@ -78,10 +79,10 @@ TEST(WindowedInput, ReadsWhatTheModelHoldsAtAnyOffsetAndSize) {
   };
   const std::uint64_t end = model.size();
   for (const Step& step :
-       {Step{0, 16}, Step{16, 16}, Step{kWindow - 8, 16}, Step{kWindow - 8, 8}, Step{100, 2},
-        Step{kWindow, kWindow}, Step{kWindow + 1, kWindow - 1}, Step{5, 2 * kWindow + 3},
-        Step{end - 1, 1}, Step{end - 3, 8}, Step{end, 4}, Step{end + 5000, 8},
-        Step{end - kWindow + 1, kWindow + 20}, Step{0, 4 * kWindow}}) {
+       {Step{0, 16}, Step{end, 4}, Step{16, 16}, Step{kWindow - 8, 16}, Step{kWindow - 8, 8},
+        Step{100, 2}, Step{kWindow, kWindow}, Step{kWindow + 1, kWindow - 1},
+        Step{5, 2 * kWindow + 3}, Step{end - 1, 1}, Step{end - 3, 8}, Step{end, 4},
+        Step{end + 5000, 8}, Step{end - kWindow + 1, kWindow + 20}, Step{0, 4 * kWindow}}) {
     EXPECT_EQ(ReadAt(input, step.offset, step.size),
               Expected(model, model.size(), step.offset, step.size))
         << step.offset << " + " << step.size;
@@ -95,11 +96,15 @@ TEST(WindowedInput, SmallReadsShareOneFetchLargeOnesGoStraightToTheCaller) {
   for (std::size_t at = 0; at + 24 <= kWindow; at += 24) {
     ASSERT_EQ(ReadAt(input, at, 24), Expected(model, model.size(), at, 24)) << at;
   }
+  // The window's first and last bytes too.
+  ASSERT_EQ(ReadAt(input, 0, 4), Expected(model, model.size(), 0, 4));
+  ASSERT_EQ(ReadAt(input, kWindow - 16, 16), Expected(model, model.size(), kWindow - 16, 16));
   ASSERT_EQ(input.fetches.size(), 1u);
   EXPECT_EQ(input.fetches[0].offset, 0u);
   EXPECT_EQ(input.fetches[0].size, kWindow);
 
-  Bytes large(kWindow + 10);
+  // A read of the window's size is large.
+  Bytes large(kWindow);
   input.Seek(kWindow);
   input.Read(large.data(), large.size());
   EXPECT_EQ(large, Expected(model, model.size(), kWindow, large.size()));
@@ -119,11 +124,14 @@ TEST(WindowedInput, SmallReadsShareOneFetchLargeOnesGoStraightToTheCaller) {
 TEST(WindowedInput, BytesThatAShrunkenModelNoLongerHoldsReadAsZerosAndAreAskedForAgain) {
   const Bytes model = Model(2 * kWindow);
   ModelInput input(model);
+  // The window first filled in full, so that what a short fetch leaves of
+  // it holds bytes of the model.
+  ASSERT_EQ(ReadAt(input, kWindow, 16), Expected(model, model.size(), kWindow, 16));
   input.held = 1000;
   EXPECT_EQ(ReadAt(input, 990, 20), Expected(model, 1000, 990, 20));
   input.held = model.size();
   EXPECT_EQ(ReadAt(input, 995, 20), Expected(model, model.size(), 995, 20));
-  EXPECT_EQ(input.fetches.size(), 2u);
+  EXPECT_EQ(input.fetches.size(), 3u);
   EXPECT_FALSE(input.Failed());
 }
 
