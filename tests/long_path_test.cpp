@@ -25,10 +25,12 @@ TEST(LongPath, FormsOfFullRelativeAndDevicePaths) {
            Case{L"C:\\models\\a.m3", L"C:\\models\\a.m3", false},
            Case{L"C:/models/../a.m3", L"C:/models/../a.m3", false},
            Case{L"\\\\server\\share\\a.m3", L"\\\\server\\share\\a.m3", false},
+           Case{L"C:\\", L"C:\\", false},
            // Long drive paths: backslashes, "." and ".." resolved, no ".."
            // past the drive, doubled separators made one, a last one kept.
            Case{L"C:\\" + a + L"\\" + b, L"\\\\?\\C:\\" + a + L"\\" + b, false},
-           Case{L"d:/" + a + L"/" + b, L"\\\\?\\d:\\" + a + L"\\" + b, false},
+           Case{L"a:/" + a + L"/" + b, L"\\\\?\\a:\\" + a + L"\\" + b, false},
+           Case{L"Z:\\" + a + L"\\" + b, L"\\\\?\\Z:\\" + a + L"\\" + b, false},
            Case{L"C:\\" + a + L"\\.\\x\\..\\" + b, L"\\\\?\\C:\\" + a + L"\\" + b, false},
            Case{L"C:\\..\\..\\" + a + L"\\\\" + b, L"\\\\?\\C:\\" + a + L"\\" + b, false},
            Case{L"C:\\" + a + L"\\" + b + L"\\", L"\\\\?\\C:\\" + a + L"\\" + b + L"\\", false},
@@ -40,6 +42,9 @@ TEST(LongPath, FormsOfFullRelativeAndDevicePaths) {
            // Device paths are the system's own: left alone.
            Case{L"\\\\?\\C:\\" + a + L"/" + b, L"\\\\?\\C:\\" + a + L"/" + b, false},
            Case{L"\\\\.\\C:\\" + a + L"\\..\\" + b, L"\\\\.\\C:\\" + a + L"\\..\\" + b, false},
+           // A server whose name begins with a dot is no device.
+           Case{L"\\\\.server\\share\\" + a + L"\\" + b,
+                L"\\\\?\\UNC\\.server\\share\\" + a + L"\\" + b, false},
            // Relative paths, to the current directory, to the current drive,
            // and to a drive's current directory, need the system's full path.
            Case{a + L"\\" + b, a + L"\\" + b, true},
