@@ -192,6 +192,28 @@ TEST(ReadErrors, FileInputTellsAnErrorFromTheEndOfTheFile) {
   }
 }
 
+TEST(ReadErrors, FileCutWhileItIsReadGivesTheSameBytesAtEveryRead) {
+  // The file ends at 60000 although its size says 100000; the read that
+  // meets its end comes right after the one before it, then again.
+  BrokenSource source{100000, 60000, false};
+  std::FILE* file = source.Open();
+  ASSERT_NE(file, nullptr);
+  FileInput input(file);
+  std::vector<char> expected(2000, 0);
+  for (std::size_t i = 0; i != 1000; ++i) expected[i] = char((59000 + i) % 251);
+  std::vector<char> bytes(1000);
+  input.Seek(58000);
+  input.Read(bytes.data(), bytes.size());
+  for (int read = 1; read <= 2; ++read) {
+    bytes.assign(2000, char(0x55));
+    input.Seek(59000);
+    input.Read(bytes.data(), bytes.size());
+    EXPECT_EQ(bytes, expected) << "read " << read;
+  }
+  EXPECT_FALSE(input.Failed());
+  std::fclose(file);
+}
+
 TEST(ReadErrors, FileInputTellsAFailedSeekAsAnError) {
   BrokenSource source{100000, 60000, false, true};
   std::FILE* file = source.Open();
