@@ -2,8 +2,9 @@
 // with what the tool's messages must show for the model to test what its
 // name says: the sample (a block of every tag), a generated mixed model of
 // 2 MiB (blocks larger than a read chunk or a report buffer), blocks that
-// run past the end of the file (more than the ten warnings shown), a cut
-// copy, a cut header, and an oversized block and table.
+// run past the end of the file (more than the ten warnings shown), and
+// then an oversized one, a cut copy, a cut header, and an oversized block
+// and table.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -29,6 +30,9 @@ export function MakeTestModels(sample, benchTool, dir) {
   const mixedBytes = fs.readFileSync(mixed);
   const pastTheEnd = Buffer.from(mixedBytes);
   for (const entry of ReadTable(mixedBytes).entries.slice(1, 15)) pastTheEnd.writeUInt32LE(pastTheEnd.length - 8, entry.at + 4);
+  const pastTheEndThenOversized = Buffer.from(pastTheEnd);
+  const mixedEntries = ReadTable(mixedBytes).entries;
+  pastTheEndThenOversized.writeUInt32LE(0xffffffff, mixedEntries[mixedEntries.length - 1].at + 8);
   const oversizedBlock = Buffer.from(sampleBytes);
   oversizedBlock.writeUInt32LE(0xffffffff, EntryOf(sampleBytes, "U8__") + 8);
   const oversizedTable = Buffer.from(sampleBytes);
@@ -38,6 +42,11 @@ export function MakeTestModels(sample, benchTool, dir) {
     // Read front to back in several pieces: the progress of its pieces rises.
     { name: "a generated mixed model", bytes: mixedBytes, messages: /^$/, risingProgress: true },
     { name: "blocks past the end", bytes: pastTheEnd, messages: /(Warning: .*\n){10}Warning: \d+ more blocks run past the end of the file\.\n$/ },
+    {
+      name: "blocks past the end, then an oversized one",
+      bytes: pastTheEndThenOversized,
+      messages: /^(Warning: .*\n){10}Warning: \d+ more blocks run past the end of the file\.\nError: Block .* the report stops there\.\n$/,
+    },
     { name: "a cut copy", bytes: sampleBytes.subarray(0, sampleBytes.length >> 1), messages: /^Warning: The reference table at offset .*\n$/ },
     { name: "a cut header", bytes: sampleBytes.subarray(0, 10), messages: /^Warning: The header takes 16 bytes; the file holds 10, / },
     { name: "an oversized block", bytes: oversizedBlock, messages: /^Error: Block 'U8__' .* the report stops there\.\n$/ },

@@ -35,12 +35,13 @@ function RunNative(quorbel, modelPath, reportPath) {
 }
 
 // The module's run on `bytes`, whose reads that reach past `failingAt`
-// fail as a read error.
-async function RunWasm(LoadConverter, wasmBytes, bytes, name, failingAt = Infinity) {
+// fail as a read error, and which holds no more than its first `heldTo`
+// bytes, as a file cut since its size was taken.
+async function RunWasm(LoadConverter, wasmBytes, bytes, name, failingAt = Infinity, heldTo = Infinity) {
   const converter = await LoadConverter(wasmBytes);
   const read = (offset, destination) => {
     if (offset + destination.length > failingAt) return -1;
-    const piece = bytes.subarray(offset, offset + destination.length);
+    const piece = bytes.subarray(offset, Math.min(offset + destination.length, heldTo));
     destination.set(piece);
     return piece.length;
   };
@@ -139,6 +140,24 @@ async function Main() {
       }
     }
     if (failures === 0) console.log("ok a failed read");
+    // The generated model cut halfway since its size was taken: no error,
+    // and the bytes it no longer holds read as zeros, as the tool reads a
+    // file of that size whose second half is zeros.
+    const zeroed = Buffer.from(mixed).fill(0, mixed.length >> 1);
+    const zeroedPath = path.join(scratch, "zeroed.m3");
+    fs.writeFileSync(zeroedPath, zeroed);
+    const native = RunNative(options.quorbel, zeroedPath, path.join(scratch, "native.html"));
+    for (const [moduleName, wasmBytes] of modules) {
+      const cut = await RunWasm(LoadConverter, wasmBytes, mixed, zeroedPath, Infinity, mixed.length >> 1);
+      const fail = (what) => {
+        ++failures;
+        console.error(`FAIL a cut model, ${moduleName}: ${what}`);
+      };
+      if (cut.messages !== native.messages) fail(`messages\n${cut.messages}\nthe tool's\n${native.messages}`);
+      if (cut.complete !== (native.status === 0)) fail(`complete ${cut.complete}, the tool's status ${native.status}`);
+      if (!cut.report.equals(native.report)) fail(`a report of ${cut.report.length} bytes, the tool's ${native.report.length}`);
+    }
+    if (failures === 0) console.log("ok a cut model");
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
