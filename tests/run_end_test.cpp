@@ -1,6 +1,7 @@
 // How a run that cannot finish its report ends, as a user sees it: a disk
-// that fills up part-way through a write, a close that fails, and the order
-// of the warnings and the stop error on the error stream.
+// that fills up part-way through a write, a close that fails, a read of the
+// model that fails, and the order of the warnings and the stop error on the
+// error stream.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,37 @@ TEST(RunEnd, CloseThatFailsAfterEveryWriteFailsTheRun) {
   EXPECT_EQ(run.status, kIncomplete);
   EXPECT_EQ(run.err, "Error: Could not write file '" + output + "'.\n");
   EXPECT_TRUE(ReadFile(scratch / output) == reference::Report(model));
+}
+
+TEST(RunEnd, ReadThatFailsPartWayFailsTheRun) {
+  M3Builder model;
+  model.AddText("abc");
+  const std::uint32_t failing =
+      model.AddBlock("U32_", 3, builder::ByteWriter().U32(1).U32(2).U32(3).Take());
+  const builder::Bytes bytes = model.Build();
+  const ScratchDir scratch;
+  const std::string input = "model.fails-on-read.m3";
+  WriteFile(scratch / input, bytes);
+  const ToolRun run =
+      RunShell("QUORBEL_FAILING_READ=" + std::to_string(model.OffsetOf(failing)) + " LD_PRELOAD='" +
+                   std::string(QUORBEL_READ_FAILS_SHIM) +
+                   "' ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0\" "
+                   "\"$1\" " +
+                   input + " out.html",
+               scratch.path());
+  if (!std::filesystem::exists(scratch / (input + ".failed"))) {
+    GTEST_SKIP() << "the tool does not take a preloaded library (linked statically?): " << run.err;
+  }
+  EXPECT_EQ(run.status, kIncomplete);
+  EXPECT_EQ(run.err, "Error: Could not read file '" + input + "'.\n");
+  // The report up to the heading of the block whose read failed, and no
+  // further than its opening.
+  const std::string whole = reference::Report(bytes);
+  const std::string heading = Heading(model.OffsetOf(failing), "U32_", 3);
+  const std::string report = ReadFile(scratch / "out.html");
+  EXPECT_TRUE(report.size() < whole.size() && whole.compare(0, report.size(), report) == 0)
+      << "not a part of the report from its start: " << report;
+  EXPECT_NE(report.find(heading), std::string::npos) << report;
 }
 
 TEST(RunEnd, WarningsAndTheirSummaryComeBeforeTheStopError) {
