@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The release archives as tools/make-dist writes them, made from the tested
+# build, a stand-in Windows program and a stand-in viewer page: their names
+# carry the version, they hold the files a user is promised, each README
+# begins with the title and version, keeps its own platform's lines only, and
+# the Windows one ends every line in CR LF; the Linux README's first command,
+# run as printed in the unpacked folder, converts the sample exactly as the
+# tested build does. (tools/check_dist.sh checks the real archives, the
+# Windows one under Wine.) Skipped (77) where mingw-w64 or groff is missing.
+#   tests/dist_archives.sh VERSION TESTED_BINARY WORK_DIR
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+version=$1
+tested=$(realpath "$2")
+skip() {
+  echo "SKIPPED: the release archives were NOT checked: $*" >&2
+  [ -z "${QUORBEL_NO_SKIP:-}" ] || exit 1
+  exit 77
+}
+command -v x86_64-w64-mingw32-gcc >/dev/null || skip "mingw-w64 not found (tools/install-deps windows)"
+command -v groff >/dev/null || skip "groff not found (tools/install-deps packaging)"
+
+mkdir -p "$3"
+scratch=$(mktemp -d "$(realpath "$3")/dist-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+  echo "dist_archives: $*" >&2
+  exit 1
+}
+
+# make-dist finds the manual page beside the binary, in man/.
+mkdir -p "$scratch/linux/man"
+cp "$tested" "$scratch/linux/Quorbel"
+cp "$(dirname "$tested")/man/Quorbel.1" "$scratch/linux/man/"
+echo 'int main(void) { return 0; }' | x86_64-w64-mingw32-gcc -x c - -o "$scratch/stand-in.exe"
+echo '<!doctype html><title>viewer stand-in</title>' >"$scratch/index.html"
+tools/make-dist "$scratch/linux/Quorbel" "$scratch/stand-in.exe" "$scratch/index.html" "$scratch/out" >/dev/null
+
+linux=quorbel-$version-linux-x86_64
+windows=quorbel-$version-windows-x86_64
+for archive in "$linux.tar.gz" "$windows.zip"; do
+  [ -f "$scratch/out/$archive" ] || fail "no archive $archive; there are: $(ls "$scratch/out")"
+  (cd "$scratch" && cmake -E tar xf "out/$archive")
+done
+held() { (cd "$scratch/$1" && find . ! -type d | sort | tr '\n' ' '); }
+[ "$(held "$linux")" = "./Quorbel ./Quorbel.1 ./README.md ./sample.m3 ./viewer/index.html " ] ||
+  fail "$linux holds $(held "$linux")"
+[ "$(held "$windows")" = "./Quorbel.exe ./Quorbel.txt ./README.md ./sample.m3 ./viewer/index.html " ] ||
+  fail "$windows holds $(held "$windows")"
+for top in "$linux" "$windows"; do
+  cmp -s "$scratch/$top/sample.m3" examples/sample.m3 || fail "$top/sample.m3 is not the sample"
+  cmp -s "$scratch/$top/viewer/index.html" "$scratch/index.html" || fail "$top/viewer/index.html is not the page"
+done
+
+readme=$scratch/$linux/README.md
+[ "$(head -1 "$readme")" = "# Quorbel $version" ] || fail "$linux/README.md begins: $(head -1 "$readme")"
+grep -q $'\r' "$readme" && fail "$linux/README.md has carriage returns"
+grep -qE '^\[[a-z]+\]|%ERRORLEVEL%|TEMP' "$readme" && fail "$linux/README.md keeps lines of another platform"
+grep -qF 'Quorbel /dev/stdin' "$readme" || fail "$linux/README.md lacks its piped input"
+readme=$scratch/$windows/README.md
+[ "$(head -1 "$readme")" = "# Quorbel $version"$'\r' ] || fail "$windows/README.md begins: $(head -1 "$readme")"
+grep -qv $'\r$' "$readme" && fail "$windows/README.md has lines not ending in CR LF"
+grep -qE '^\[[a-z]+\]|/dev/stdin|TMPDIR' "$readme" && fail "$windows/README.md keeps lines of another platform"
+grep -qF '%ERRORLEVEL%' "$readme" || fail "$windows/README.md lacks its statuses as the shell shows them"
+grep -qv $'\r$' "$scratch/$windows/Quorbel.txt" && fail "$windows/Quorbel.txt has lines not ending in CR LF"
+grep -qx $'EXIT STATUS\r' "$scratch/$windows/Quorbel.txt" || fail "$windows/Quorbel.txt has no EXIT STATUS section"
+
+# The first line indented as code in each README.
+first_command() { sed -n 's/\r$//; s/^    //p' "$scratch/$1/README.md" | head -1; }
+[ "$(first_command "$windows")" = "Quorbel.exe sample.m3 sample.html" ] ||
+  fail "$windows/README.md first tells: $(first_command "$windows")"
+command=$(first_command "$linux")
+[ "$command" = "./Quorbel sample.m3 sample.html" ] || fail "$linux/README.md first tells: $command"
+(cd "$scratch/$linux" && bash -c "$command") || fail "$linux: $command failed"
+"$tested" examples/sample.m3 "$scratch/expected.html"
+cmp -s "$scratch/$linux/sample.html" "$scratch/expected.html" ||
+  fail "$linux: the report of its first command differs from that of $tested"
+echo "dist_archives: both archives hold what they promise, and $linux converts the sample as its README says"
