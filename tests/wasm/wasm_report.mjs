@@ -64,6 +64,38 @@ async function RunWasm(LoadConverter, wasmBytes, bytes, name, failingAt = Infini
   return { report: Buffer.concat(pieces), messages, complete, positions };
 }
 
+// An unsigned LEB128 number at `at` in `bytes` (an i32.const's, if below
+// 2^31), and where it ends.
+function Leb128(bytes, at) {
+  let value = 0;
+  let shift = 0;
+  let byte;
+  do {
+    byte = bytes[at++];
+    value += (byte & 0x7f) * 2 ** shift;
+    shift += 7;
+  } while (byte & 0x80);
+  return [value, at];
+}
+
+// Where a module's stack begins, the value that its first global (the stack
+// pointer, which counts down) starts at, and where its first data segment
+// is placed: { stackTop, dataStart }.
+function MemoryLayout(wasm) {
+  const layout = {};
+  for (let at = 8; at < wasm.length;) {
+    const id = wasm[at];
+    let size;
+    [size, at] = Leb128(wasm, at + 1);
+    // A global: its type and mutability, then i32.const; a data segment:
+    // its kind 0, then i32.const.
+    if (id === 6) [layout.stackTop] = Leb128(wasm, Leb128(wasm, at)[1] + 3);
+    if (id === 11) [layout.dataStart] = Leb128(wasm, Leb128(wasm, at)[1] + 2);
+    at += size;
+  }
+  return layout;
+}
+
 // Where two byte strings first differ, for the failure message.
 function FirstDifference(a, b) {
   let at = 0;
@@ -88,6 +120,17 @@ async function Main() {
       ["page module", fs.readFileSync(options.wasm)],
       ["small-stack module", fs.readFileSync(options["small-stack-wasm"])],
     ];
+    // The stack first in memory, so that a run that outgrows it traps
+    // rather than writes over the static data: 8 KiB in the twin, so that a
+    // handler that comes to need much more stack fails there first, and at
+    // least 64 KiB in the page's module.
+    for (const [[moduleName, wasmBytes], least, most] of [[modules[0], 64 << 10, Infinity], [modules[1], 8 << 10, 8 << 10]]) {
+      const { stackTop, dataStart } = MemoryLayout(wasmBytes);
+      if (!(stackTop >= least && stackTop <= most && stackTop <= dataStart)) {
+        ++failures;
+        console.error(`FAIL ${moduleName}: a stack of ${stackTop} bytes, the static data from ${dataStart}`);
+      }
+    }
     const models = MakeTestModels(options.sample, options["bench-tool"], scratch);
     for (const model of models) {
       const modelPath = path.join(scratch, "model.m3");
