@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "m3builder/m3_builder.h"
+#include "reference_report.h"
 #include "report_harness.h"
 #include "tool_runner.h"
 
@@ -116,6 +117,23 @@ TEST(LargeOffset, TableAcrossFourGiBIsReadFromItsPlace) {
   }
   ExpectReportEndsIn(scratch, path,
                      Heading(kBelowFourGiB, "MD33", kEntries) + rows + sections + "</div>\n");
+}
+
+TEST(LargeOffset, FileOfFourGiBIsReadInPlace) {
+  // Its size held in 32 bits would read as 0, and the file would then be
+  // copied, here into a folder that does not exist.
+  const ScratchDir scratch;
+  builder::M3Builder model;
+  model.AddText("four");
+  const Bytes bytes = model.Build();
+  if (!WriteSparse((scratch / "model.m3").string(),
+                   {{0, bytes}, {(std::uint64_t(1) << 32) - 1, {0}}})) {
+    GTEST_SKIP() << "no sparse file of 4 GiB can be written here";
+  }
+  const ToolRun run = RunShell("TMPDIR=\"$PWD/missing\" \"$1\" model.m3 out.html", scratch.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(ReadFile(scratch / "out.html") == reference::Report(bytes));
 }
 
 }  // namespace
