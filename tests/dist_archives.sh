@@ -66,7 +66,15 @@ grep -qF '%ERRORLEVEL%' "$readme" || fail "$windows/README.md lacks its statuses
 grep -qv $'\r$' "$scratch/$windows/Quorbel.txt" && fail "$windows/Quorbel.txt has lines not ending in CR LF"
 grep -qx $'EXIT STATUS\r' "$scratch/$windows/Quorbel.txt" || fail "$windows/Quorbel.txt has no EXIT STATUS section"
 
-# The first line indented as code in each README.
+# The exit statuses that the tool gives (tests/tool_runner.h), each in a row
+# of each README's table.
+for top in "$linux" "$windows"; do
+  for status in '0 |' '255 (-1) |' '254 (-2) |' '253 (-3) |'; do
+    grep -qF "| $status" "$scratch/$top/README.md" || fail "$top/README.md has no row for status $status"
+  done
+done
+
+# The first line indented as code in each README.# The first line indented as code in each README.
 first_command() { sed -n 's/\r$//; s/^    //p' "$scratch/$1/README.md" | head -1; }
 [ "$(first_command "$windows")" = "Quorbel.exe sample.m3 sample.html" ] ||
   fail "$windows/README.md first tells: $(first_command "$windows")"
