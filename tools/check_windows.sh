@@ -194,7 +194,9 @@ echo keep >"$models/kept.html"
 status=0
 (cd "$models" && wine_run cmd /c "set TMP=Z:\\missing&& set TEMP=Z:\\missing&& Z:${exe//\//\\} fifo kept.html" \
   2>"$scratch/case.err") || status=$?
-[ "$status" -eq 254 ] && grep -qF "Error: Could not make a temporary copy of 'fifo' in 'Z:\\missing': " "$scratch/case.err" ||
+# The system's reason ends the line with one period, as every message does.
+[ "$status" -eq 254 ] && grep -qF "Error: Could not make a temporary copy of 'fifo' in 'Z:\\missing': " "$scratch/case.err" &&
+  grep -qE "[^. ]\.\$" "$scratch/case.err" ||
   fail "a temporary copy that cannot be made: status $status, $(cat "$scratch/case.err")"
 [ "$(cat "$models/kept.html")" = keep ] || fail "the output was touched when the copy could not be made"
 cases=$((cases + 1))
