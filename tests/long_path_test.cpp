@@ -67,5 +67,32 @@ TEST(LongPath, FormFromTheLengthOfWindowsLimitOn) {
   EXPECT_EQ(LongPathForm(at), L"\\\\?\\" + at);
 }
 
+// The full path of a relative path in the folder C:\work; a full path
+// is never asked for.
+std::wstring InWork(const std::wstring& path) {
+  return IsRelativePath(path) ? L"C:\\work\\" + path : L"asked for " + path;
+}
+
+TEST(LongPath, RelativePathIsMadeFullWhereItsFullPathIsLong) {
+  const std::size_t work = std::wstring(L"C:\\work\\").size();
+  const std::wstring below = Name(kMaxPath - 1 - work, L'a');
+  const std::wstring at = Name(kMaxPath - work, L'a');
+  const std::wstring full = L"C:\\" + Name(150, L'a') + L"\\" + Name(150, L'b');
+  struct Case {
+    std::wstring path;
+    std::wstring form;
+  };
+  for (const Case& c : {
+           Case{L"a.m3", L"a.m3"},
+           Case{below, below},
+           Case{at, L"\\\\?\\C:\\work\\" + at},
+           Case{L"x/../" + at, L"\\\\?\\C:\\work\\" + at},
+           Case{L"C:\\a.m3", L"C:\\a.m3"},
+           Case{full, L"\\\\?\\" + full},
+       }) {
+    EXPECT_EQ(SystemPathForm(c.path, InWork), c.form) << c.path.size() << " characters";
+  }
+}
+
 }  // namespace
 }  // namespace quorbel::app

@@ -86,4 +86,10 @@ std::wstring LongPathForm(std::wstring_view path) {
   return ExtendedLengthForm(path);
 }
 
+std::wstring SystemPathForm(const std::wstring& path, FullPathOf fullPathOf) {
+  if (!IsRelativePath(path)) return LongPathForm(path);
+  const std::wstring full = fullPathOf(path);
+  return full.size() < kMaxPath ? path : LongPathForm(full);
+}
+
 }  // namespace quorbel::app

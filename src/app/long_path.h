@@ -23,4 +23,12 @@ bool IsRelativePath(std::wstring_view path);
 // or more in its extended-length form, anything else as it stands.
 std::wstring LongPathForm(std::wstring_view path);
 
+// The full path of a relative one, as the system makes it.
+using FullPathOf = std::wstring (*)(const std::wstring& path);
+
+// `path` as the system opens it whatever its length: LongPathForm of a full
+// path; a relative path as it stands, or in the extended-length form of its
+// full path (from `fullPathOf`) where that is of kMaxPath characters or more.
+std::wstring SystemPathForm(const std::wstring& path, FullPathOf fullPathOf);
+
 }  // namespace quorbel::app

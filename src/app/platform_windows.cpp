@@ -49,12 +49,9 @@ std::wstring FullPathName(const std::wstring& path) {
 }
 
 // A path as Arguments gives it, in the form the system opens whatever its
-// length: a relative path whose full path is long is made full first.
+// length.
 std::wstring SystemPath(const std::string& path) {
-  const std::wstring wide = Wide(path);
-  if (!IsRelativePath(wide)) return LongPathForm(wide);
-  const std::wstring full = FullPathName(wide);
-  return full.size() < kMaxPath ? wide : LongPathForm(full);
+  return SystemPathForm(Wide(path), FullPathName);
 }
 
 std::wstring WideMode(const char* mode) { return std::wstring(mode, mode + std::strlen(mode)); }
