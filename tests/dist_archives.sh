@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release archives as tools/make-dist writes them, made from the tested
 # build, a stand-in Windows program and a stand-in viewer page: their names
-# carry the version, they hold the files a user is promised, each README
+# carry the version, they hold the files a user is promised, the programs
+# stripped, each README
 # begins with the title and version, keeps its own platform's lines only, and
 # the Windows one ends every line in CR LF; the Linux README's first command,
 # run as printed in the unpacked folder, converts the sample exactly as the
@@ -48,6 +49,9 @@ held() { (cd "$scratch/$1" && find . ! -type d | sort | tr '\n' ' '); }
   fail "$linux holds $(held "$linux")"
 [ "$(held "$windows")" = "./Quorbel.exe ./Quorbel.txt ./README.md ./sample.m3 ./viewer/index.html " ] ||
   fail "$windows holds $(held "$windows")"
+readelf -S "$scratch/$linux/Quorbel" | grep -qF .symtab && fail "$linux/Quorbel is not stripped"
+x86_64-w64-mingw32-objdump -f "$scratch/$windows/Quorbel.exe" | grep -qF HAS_SYMS &&
+  fail "$windows/Quorbel.exe is not stripped"
 for top in "$linux" "$windows"; do
   cmp -s "$scratch/$top/sample.m3" examples/sample.m3 || fail "$top/sample.m3 is not the sample"
   cmp -s "$scratch/$top/viewer/index.html" "$scratch/index.html" || fail "$top/viewer/index.html is not the page"
