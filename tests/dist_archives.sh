@@ -2,11 +2,11 @@
 # The release archives as tools/make-dist writes them, made from the tested
 # build, a stand-in Windows program and a stand-in viewer page: their names
 # carry the version, they hold the files a user is promised, the programs
-# stripped, each README
-# begins with the title and version, keeps its own platform's lines only, and
-# the Windows one ends every line in CR LF; the Linux README's first command,
-# run as printed in the unpacked folder, converts the sample exactly as the
-# tested build does. (tools/check_dist.sh checks the real archives, the
+# stripped; each README begins with the title and version, keeps its own
+# platform's lines only and lists every exit status, and the Windows texts
+# end every line in CR LF; the Linux README's first command, run as printed
+# in the unpacked folder, converts the sample exactly as the tested build
+# does. (tools/check_dist.sh checks the real archives, the
 # Windows one under Wine.) Skipped (77) where mingw-w64 or groff is missing.
 #   tests/dist_archives.sh VERSION TESTED_BINARY WORK_DIR
 set -euo pipefail
