@@ -82,6 +82,14 @@ async function Main() {
       }
     }
 
+    // A listed match: its block, the text before it, the match marked, the
+    // text after it, on one line.
+    faults.Same(await Load(tab, sample), "ready", "sample: state");
+    await Search(tab, "Magic: MD33");
+    faults.Same(await tab.evaluate(() => [...document.querySelectorAll("#find-results li")].map((item) =>
+      [item.textContent, item.querySelector("mark").textContent])),
+                [["#0 MD33 0x0 MD33 [1] Magic: MD33 Type: 1 Reference Table: ", "Magic: MD33"]], "sample: the match listed");
+
     // The element before the last of the one VEC3 line, some megabytes in.
     const text = fs.readFileSync(big, "latin1");
     const line = text.slice(text.lastIndexOf("<span>{"), text.lastIndexOf("}</span>"));

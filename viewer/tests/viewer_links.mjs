@@ -62,8 +62,8 @@ async function Where(tab, name) {
 
 // The pieces drawn: edge to edge in report order, filling the view (unless
 // the report is shorter), and no more of them than about five views' worth
-// and the two pieces that reach past them. Returns the section order of the
-// last drawn piece.
+// and the two pieces that reach past them. Returns how many were drawn and
+// the section order of the last.
 async function CheckDrawn(faults, tab, what) {
   await Frames(tab);
   const drawn = await tab.evaluate(() => {
@@ -89,7 +89,7 @@ async function CheckDrawn(faults, tab, what) {
   faults.Expect(top <= 1 && bottom >= view - 1, `${what}: pieces drawn from ${top} to ${bottom}, the view is ${view} high`);
   const tallest = Math.max(...pieces.map(([, , top, bottom]) => bottom - top));
   faults.Expect(bottom - top <= 5 * view + 2 * tallest + 2, `${what}: ${pieces.length} pieces drawn, ${bottom - top} high`);
-  return { lastSection: pieces.at(-1)?.[0] };
+  return { lastSection: pieces.at(-1)?.[0], count: pieces.length };
 }
 
 // The section a name opens in the plain report: a row's is the table's, a
@@ -290,17 +290,18 @@ async function Main() {
       await Expect(faults, fresh.tab, bigRows, `a_${bigRows[row].offset}`, `big: block of row ${row}`);
       await CheckDrawn(faults, fresh.tab, `big: block of row ${row}`);
     }
-    // Scrolled on view by view from there, then to the end, then narrowed.
+    // Scrolled on view by view from there, narrowed, then scrolled to the end.
     for (let step = 0; step < 40; step++) {
       await fresh.tab.evaluate(() => (document.getElementById("report").scrollTop += document.getElementById("report").clientHeight));
       await Frames(fresh.tab);
     }
     await CheckDrawn(faults, fresh.tab, "big: scrolled 40 views on");
+    await fresh.tab.setViewportSize({ width: 760, height: 800 });
+    const narrowed = await CheckDrawn(faults, fresh.tab, "big: narrowed");
+    faults.Expect(narrowed.count > 1, `big: ${narrowed.count} pieces drawn where they are short`);
     await fresh.tab.evaluate(() => (document.getElementById("report").scrollTop = 1e9));
     const end = await CheckDrawn(faults, fresh.tab, "big: scrolled to the end");
     faults.Same(end.lastSection, bigRows.length, "big: the section drawn last when scrolled to the end");
-    await fresh.tab.setViewportSize({ width: 760, height: 800 });
-    await CheckDrawn(faults, fresh.tab, "big: narrowed");
     faults.Same(fresh.seen.errors, [], "big: errors on the page");
   });
   faults.Finish("viewer_links");
