@@ -17,16 +17,32 @@ function Occurrences(text, query) {
   return count;
 }
 
-// Runs a find; resolves with its total and the sections of the listed matches.
+// Runs a find; resolves with its total, its head line, and the sections of
+// the listed matches with the block each names.
 async function Search(tab, query) {
   await tab.fill("#find", query);
   await tab.press("#find", "Enter");
   await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
   return tab.evaluate(() => {
     const results = document.getElementById("find-results");
-    return { total: Number(results.dataset.count),
-             sections: [...results.querySelectorAll("li")].map((item) => Number(item.dataset.section)) };
+    const items = [...results.querySelectorAll("li")];
+    return { total: Number(results.dataset.count), head: results.querySelector(".find-head")?.textContent ?? null,
+             sections: items.map((item) => Number(item.dataset.section)),
+             where: items.map((item) => item.querySelector(".find-where").textContent) };
   });
+}
+
+// What the list says of `total` matches, and where a match in section
+// `key` is said to be.
+function Head(total) {
+  if (total === 0) return "No match";
+  return `${total.toLocaleString("en")} match${total === 1 ? "" : "es"}${total > 500 ? ", the first 500 listed" : ""}`;
+}
+
+function Where(report, key) {
+  if (key < 0) return "table";
+  const row = new RegExp(`<a name='i_${key}'></a><b>#${key}</b> (.{4})-`).exec(fs.readFileSync(report, "latin1"));
+  return `#${key} ${row[1]}`;
 }
 
 async function Main() {
@@ -60,9 +76,19 @@ async function Main() {
         for (const [key, text] of Object.entries(expected).sort((a, b) => a[0] - b[0])) {
           for (let n = Occurrences(text, query); n > 0; n--) sections.push(Number(key));
         }
-        faults.Same(await Search(tab, query), { total: sections.length, sections }, `${path.basename(report)}: find "${query}"`);
+        faults.Same(await Search(tab, query),
+                    { total: sections.length, head: Head(sections.length), sections,
+                      where: sections.map((key) => Where(report, key)) }, `${path.basename(report)}: find "${query}"`);
       }
     }
+
+    // A listed match: its block, the text before it, the match marked, the
+    // text after it, on one line.
+    faults.Same(await Load(tab, sample), "ready", "sample: state");
+    await Search(tab, "Magic: MD33");
+    faults.Same(await tab.evaluate(() => [...document.querySelectorAll("#find-results li")].map((item) =>
+      [item.textContent, item.querySelector("mark").textContent])),
+                [["#0 MD33 0x0 MD33 [1] Magic: MD33 Type: 1 Reference Table: ", "Magic: MD33"]], "sample: the match listed");
 
     // The element before the last of the one VEC3 line, some megabytes in.
     const text = fs.readFileSync(big, "latin1");
@@ -73,6 +99,8 @@ async function Main() {
     faults.Same(await Load(tab, big), "ready", "big: state");
     const found = await Search(tab, query);
     faults.Same(found.total, Occurrences(plain, query), `big: find "${query}"`);
+    faults.Same(await tab.evaluate(() => document.querySelector("#find-results li mark").textContent), query,
+                `big: the match marked in its list`);
     await tab.click("#find-results li");
     await tab.waitForFunction(() => document.documentElement.dataset.landed !== undefined);
     const shown = await tab.evaluate(() => {
@@ -106,10 +134,22 @@ async function Main() {
     if (across !== null) {
       faults.Same((await Search(tab, across)).total, Occurrences(plain, across), `big: find "${across}"`);
       await tab.evaluate(() => CSS.highlights.delete("find"));
-      await tab.click("#find-results li");
+      // Chosen with the keyboard this time.
+      await tab.focus("#find-results li");
+      await tab.keyboard.press("Enter");
       faults.Same(await tab.evaluate(() => [...(CSS.highlights.get("find") ?? [])][0]?.toString()), across,
                   "big: the match across pieces opened");
     }
+    // More matches than are listed: the first 500, in report order, and the
+    // total.
+    const many = "), (";
+    const listed = await Search(tab, many);
+    const manyTotal = Occurrences(plain, many);
+    faults.Same({ total: listed.total, head: listed.head, items: listed.sections.length },
+                { total: manyTotal, head: `${manyTotal.toLocaleString("en")} matches, the first 500 listed`, items: 500 },
+                `big: find "${many}"`);
+    // An empty query empties the list.
+    faults.Same(await Search(tab, ""), { total: 0, head: null, sections: [], where: [] }, "big: find nothing");
     faults.Same([...seen.errors], [], "errors on the page");
   });
   faults.Finish("viewer_find");

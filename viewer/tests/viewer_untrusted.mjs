@@ -20,7 +20,7 @@ const kHostileMarkup =
   "<script>window.sentinel = 1; alert('script ran')</script>" +
   "<img src='http://127.0.0.1:9/image.png' onerror=\"window.sentinel = 2; alert('handler ran')\">" +
   "<iframe src='http://127.0.0.1:9/frame'></iframe><link rel=stylesheet href='http://127.0.0.1:9/style.css'>" +
-  "<svg onload=\"window.sentinel = 3\"></svg><a href='javascript:window.sentinel=4'>x</a>";
+  "<svg onload=\"window.sentinel = 3\"></svg><a href='javascript:window.sentinel=4'>x</a><a name='x'>y</a>";
 
 async function Main() {
   const options = Arguments(kWhat);
@@ -41,6 +41,9 @@ async function Main() {
   // Cut in the middle of the tenth block's section.
   const cut = sample.indexOf("<span>{", sectionStarts[10]) + 9;
   fs.writeFileSync(File("cut.html"), sample.subarray(0, cut));
+  // The pushed markup, cut at the same place.
+  const pushedCut = cut + kHostileMarkup.length;
+  fs.writeFileSync(File("pushed-cut.html"), fs.readFileSync(File("pushed.html")).subarray(0, pushedCut));
   // Garbage in place of the heading of block 20.
   const garbled = Buffer.from(sample);
   garbled.fill(0x3f, sectionStarts[20], sectionStarts[20] + 12);
@@ -73,9 +76,14 @@ async function Main() {
       faults.Same(hostile.shapes[key], expectedHostile.shapes[key], `hostile report: bold, headings, links and breaks of section ${key}`);
     }
 
+    // Refused, with nothing left of the report shown before.
     for (const name of ["page.html", "hostile.m3", "looks.html"]) {
       faults.Same(await Load(tab, File(name)), "refused", `${name}: state`);
       faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
+      faults.Same(await tab.evaluate(() => [document.querySelectorAll("#report [data-piece]").length,
+                                           document.querySelectorAll("#toc .toc-row").length,
+                                           document.getElementById("summary").textContent]),
+                  [0, 0, ""], `${name}: what is left shown`);
     }
 
     // Elements are counted with the pushed markup's section in view.
@@ -87,12 +95,19 @@ async function Main() {
     const made = await tab.evaluate((key) => [
       document.querySelectorAll(`#report [data-section='${key}'] [data-piece]`).length > 0,
       document.querySelectorAll("#report script, #report img, #report iframe, #report link, #report svg, " +
-                                "#report [onerror], #report [href]:not([href^='#'])").length,
+                                "#report [onerror], #report [href]:not([href^='#']), " +
+                                "#report a[name]:not([name^='a_']):not([name^='i_'])").length,
     ], pushedKey);
     faults.Same(made, [true, 0], "pushed markup: drawn, and elements made of it");
     await ViewerTexts(tab);
     faults.Expect((await Message()).includes(`stopped making sense at byte ${inside}`),
                   `pushed markup: message ${JSON.stringify(await Message())}`);
+
+    // Where the report stops, that is said, not the markup before it.
+    faults.Same(await Load(tab, File("pushed-cut.html")), "ready", "pushed markup, cut: state");
+    await ViewerTexts(tab);
+    faults.Expect((await Message()).includes(`stopped making sense at byte ${pushedCut}`),
+                  `pushed markup, cut: message ${JSON.stringify(await Message())}`);
 
     // Each with where it stops and the last block whose section is whole
     // (-1: the table's, up to the stop).
@@ -108,26 +123,60 @@ async function Main() {
     }
 
     // The page's own policy, as the browser holds it (on a page of its own,
-    // since its probe is refused loudly): images are refused, and script runs
-    // only by the hash of the page's one script, never from a string.
+    // since its probes are refused loudly): script runs only by the hash of
+    // the page's one script, style only by that of its one style, never from
+    // a string; nothing is fetched, no image loads, no worker starts but
+    // from a Blob and through the converter's policy, no other policy is
+    // made.
     const probe = await OpenViewer(browser, options.page);
     const held = await probe.tab.evaluate(async () => {
       const refused = [];
       document.addEventListener("securitypolicyviolation", (event) => refused.push(event.effectiveDirective));
+      const Try = (what) => {
+        try {
+          what();
+          return "ran";
+        } catch (error) {
+          return error.name;
+        }
+      };
       const image = new Image();
       const settled = new Promise((resolve) => (image.onerror = image.onload = resolve));
       image.src = "http://127.0.0.1:9/probe.png";
       await settled;
-      await new Promise((resolve) => setTimeout(resolve, 50));
+      const fetched = await fetch("http://127.0.0.1:9/probe").then(() => "fetched", (error) => error.name);
+      const style = document.createElement("style");
+      style.textContent = "main { display: none; }";
+      document.head.append(style);
+      const script = new Blob(["postMessage(1)"], { type: "text/javascript" });
+      const tried = {
+        eval: Try(() => (0, eval)("1")),
+        worker: Try(() => new Worker(URL.createObjectURL(script))),
+        html: Try(() => (document.createElement("div").innerHTML = "<b>x</b>")),
+        policy: Try(() => trustedTypes.createPolicy("other", { createScriptURL: (url) => url })),
+      };
+      // What passes the converter's policy is still held to the page's sources.
+      const converter = trustedTypes.createPolicy("converter", { createScriptURL: (url) => url, createScript: (text) => text });
+      tried.trustedEval = Try(() => (0, eval)(converter.createScript("1")));
+      tried.dataWorker = Try(() => new Worker(converter.createScriptURL("data:text/javascript,postMessage(1)")));
+      await new Promise((resolve) => setTimeout(resolve, 100));
       const meta = document.querySelector("meta[http-equiv='Content-Security-Policy']");
-      return { refused, policy: meta?.content ?? "", script: document.querySelector("script").textContent };
+      return { refused: [...new Set(refused)].sort(), fetched, tried, policy: meta?.content ?? "",
+               styled: getComputedStyle(document.querySelector("main")).display,
+               script: document.querySelector("script").textContent, style: document.querySelector("style").textContent };
     });
     await probe.tab.close();
-    const scriptSources = (/script-src ([^;]*)/.exec(held.policy)?.[1] ?? "").trim().split(/\s+/);
-    const hash = `'sha256-${crypto.createHash("sha256").update(held.script, "utf8").digest("base64")}'`;
-    faults.Same({ refused: held.refused, defaultNone: held.policy.includes("default-src 'none'"),
-                  scripts: scriptSources.filter((source) => source !== "'wasm-unsafe-eval'") },
-                { refused: ["img-src"], defaultNone: true, scripts: [hash] }, "the page's policy");
+    const Sources = (directive) => (new RegExp(`${directive} ([^;]*)`).exec(held.policy)?.[1] ?? "").trim().split(/\s+/);
+    const Hash = (text) => `'sha256-${crypto.createHash("sha256").update(text, "utf8").digest("base64")}'`;
+    faults.Same({ refused: held.refused, fetched: held.fetched, tried: held.tried, styled: held.styled,
+                  defaultNone: held.policy.includes("default-src 'none'"),
+                  scripts: Sources("script-src").filter((source) => source !== "'wasm-unsafe-eval'"), styles: Sources("style-src") },
+                { refused: ["connect-src", "img-src", "require-trusted-types-for", "script-src", "style-src-elem",
+                            "trusted-types", "worker-src"],
+                  fetched: "TypeError", tried: { eval: "EvalError", worker: "TypeError", html: "TypeError", policy: "TypeError",
+                           trustedEval: "EvalError", dataWorker: "ran" },
+                  styled: "flex", defaultNone: true, scripts: [Hash(held.script)], styles: [Hash(held.style)] },
+                "the page's policy");
     faults.Same(await tab.evaluate(() => window.sentinel), undefined, "the sentinel");
     faults.Same(seen.dialogs, [], "dialogs");
     faults.Same(seen.errors, [], "errors on the page");
