@@ -35,25 +35,35 @@ function Say(text: string): void {
   message.hidden = text === "";
 }
 
+// Counts the files opened: an open that finds a later one begun drops what
+// it has, so that the file opened last is the one that stays.
+let opened = 0;
+
 // Opens a chosen or dropped file: a model is converted, then shown as its
 // report; anything else that does not begin as a report is refused before
 // the rest of it is read.
 async function OpenFile(file: File): Promise<void> {
+  const ticket = ++opened;
+  const Current = () => ticket === opened;
   SetState("loading");
   Say("");
   ClearConversion();
   progress.value = 0;
   try {
-    if (await IsModel(file)) return await OpenModel(file, progress, ShowReport);
+    const model = await IsModel(file);
+    if (!Current()) return;
+    // A later open stops the conversion, whose promise then never settles.
+    if (model) return await OpenModel(file, progress, ShowReport);
     const head = new Uint8Array(await file.slice(0, kReportStart.length).arrayBuffer());
+    if (!Current()) return;
     if (!BeginsAsReport(head)) {
       Refuse(`${file.name}: ${kNotAReport}`);
       return;
     }
-    const bytes = await ReadFile(file, (fraction) => (progress.value = fraction));
-    ShowReport(bytes, file.name);
+    const bytes = await ReadFile(file, (fraction) => Current() && (progress.value = fraction));
+    if (Current()) ShowReport(bytes, file.name);
   } catch (error) {
-    Refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
+    if (Current()) Refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
   }
 }
 

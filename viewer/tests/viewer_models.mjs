@@ -16,7 +16,7 @@ import path from "node:path";
 import { MakeTestModels } from "../../tests/wasm/test_models.mjs";
 import { Skip } from "./chromium.mjs";
 import { ReadTable } from "./model_table.mjs";
-import { Arguments, Drop, Fail, Faults, Load, OpenViewer, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, Drop, Fail, Faults, Load, OpenViewer, ReportOf, Run, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "models were NOT converted in the page";
 
@@ -152,6 +152,31 @@ async function Main() {
     faults.Same(await tab.evaluate(() => [document.getElementById("conversion").hidden,
                                           document.getElementById("summary").textContent.startsWith("saved.html:")]),
                 [true, true], "a report opened during a conversion: what is shown after the time the conversion takes");
+    // Two files opened one after the other, before the first is shown: the
+    // second is what stays, however long the first takes. The first is a
+    // model, both dropped at once, or a large report, being read.
+    const small = ReportOf(options, work, options.sample, "small");
+    const DropAtOnce = (files) => tab.evaluate((files) => {
+      for (const [name, base64] of files) {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], name));
+        document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      }
+    }, files.map((file) => [path.basename(file), fs.readFileSync(file).toString("base64")]));
+    for (const first of ["model-0.m3", "native.html"]) {
+      if (first.endsWith(".m3")) {
+        await DropAtOnce([path.join(work, first), small]);
+      } else {
+        await tab.setInputFiles("#open", path.join(work, first));
+        await DropAtOnce([small]);
+      }
+      await tab.waitForFunction(() => document.documentElement.dataset.state === "ready");
+      await tab.waitForTimeout(2 * took + 500);
+      faults.Same(await tab.evaluate(() => [document.documentElement.dataset.state,
+                                            document.getElementById("conversion").hidden,
+                                            document.getElementById("summary").textContent.split(":")[0]]),
+                  ["ready", true, "small.html"], `${first}, then a report opened before it is shown: what stays`);
+    }
     faults.Same(seen.requests.filter((url) => !url.startsWith("blob:")), [new URL(`file://${path.resolve(options.page)}`).href],
                 "what the page loaded");
     faults.Same(seen.errors, [], "errors on the page");
