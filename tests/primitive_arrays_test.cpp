@@ -74,7 +74,8 @@ TEST(CharText, EndsAtTheFirstNulAndEscapesMarkup) {
       {"CHAR", 3, ByteWriter().Text("abc").Take(), "<span>'abc'</span></br>"},
       {"CHAR", 7, ByteWriter().Text("ab").U8(0).Text("cdef").Take(), "<span>'ab'</span></br>"},
       {"CHAR", 5, ByteWriter().Text("<b>&").U8(0).Take(), "<span>'&lt;b&gt;&amp;'</span></br>"},
-      {"CHAR", 6, ByteWriter().Text("it's\n").U8(0xFF).Take(), "<span>'it's\n\xFF'</span></br>"},
+      {"CHAR", 10, ByteWriter().Text("it's \"a\"\n").U8(0xFF).Take(),
+       "<span>'it's \"a\"\n\xFF'</span></br>"},
       {"CHAR", 1, ByteWriter().U8(0).Take(), "<span>''</span></br>"},
   };
   for (const ArrayCase& c : cases) {

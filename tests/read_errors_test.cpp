@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "app/file_input.h"
@@ -20,6 +21,17 @@ namespace {
 
 using builder::M3Builder;
 
+// One read request: where it starts and how many bytes it asks for.
+struct Request {
+  std::uint64_t offset;
+  std::size_t size;
+  bool operator==(const Request&) const = default;
+};
+
+void PrintTo(const Request& request, std::ostream* out) {
+  *out << "{" << request.offset << ", " << request.size << "}";
+}
+
 // The bytes of a file, read through an input whose `failing`-th read
 // (counting from 1; none for 0) fails.
 class FaultyInput final : public Input {
@@ -27,10 +39,12 @@ class FaultyInput final : public Input {
   FaultyInput(const builder::Bytes& bytes, int failing) : bytes_(bytes), failing_(failing) {}
   std::uint64_t Size() const override { return bytes_.size(); }
   int reads = 0;
+  std::vector<Request> requests;
 
  protected:
   std::optional<std::size_t> ReadAt(std::uint64_t offset, std::byte* destination,
                                     std::size_t size) override {
+    requests.push_back({offset, size});
     if (++reads == failing_) return std::nullopt;
     if (offset >= bytes_.size()) return 0;
     const std::size_t copied = std::min<std::uint64_t>(size, bytes_.size() - offset);
@@ -82,6 +96,15 @@ TEST(ReadErrors, RunStopsAtTheFailedReadAndKeepsTheReportSoFar) {
   StringSink sink;
   EXPECT_TRUE(quorbel::Convert(input, sink).read);
   EXPECT_EQ(sink.text, whole);
+  // Each read asks for what its part shows and no more: the header's first
+  // 16 bytes, the whole table, the 20-byte header record, each block.
+  const std::uint32_t table = model.TableOffset();
+  EXPECT_EQ(input.requests, (std::vector<Request>{{0, 16},
+                                                  {table, 3 * 16},
+                                                  {table, 3 * 16},
+                                                  {0, 20},
+                                                  {model.OffsetOf(1), 3 * 2},
+                                                  {model.OffsetOf(2), 4}}));
 }
 
 // What the entry makes of a finished run: the status and the closing lines
