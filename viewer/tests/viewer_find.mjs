@@ -17,16 +17,35 @@ function Occurrences(text, query) {
   return count;
 }
 
-// Runs a find; resolves with its total and the sections of the listed matches.
+// Runs a find; resolves with its total, the sections of the listed matches
+// and the text each shows as the match.
 async function Search(tab, query) {
   await tab.fill("#find", query);
   await tab.press("#find", "Enter");
   await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
   return tab.evaluate(() => {
     const results = document.getElementById("find-results");
-    return { total: Number(results.dataset.count),
-             sections: [...results.querySelectorAll("li")].map((item) => Number(item.dataset.section)) };
+    const items = [...results.querySelectorAll("li")];
+    return { total: Number(results.dataset.count), sections: items.map((item) => Number(item.dataset.section)),
+             marks: items.map((item) => item.querySelector("mark").textContent) };
   });
+}
+
+// A report written by hand in the tool's markup: two blocks of 300 field
+// lines "N = v" around a CHAR block whose text holds "N = v" 300 times, and
+// "AAAA": more matches than are listed, of both forms, in file order.
+function Labels() {
+  const blocks = [["FLD_", 0x40, "<b>N = </b>v</br>".repeat(300)],
+                  ["CHAR", 0x1000, `<span>'${"N = v ".repeat(300)}AAAA'</span></br>`],
+                  ["FLD_", 0x2000, "<b>N = </b>v</br>".repeat(300)]];
+  let text = `<div><a name='a_3000'></a><h3>0x3000 MD33 [${blocks.length}]</h3>\n`;
+  blocks.forEach(([tag, offset], i) => {
+    text += `<div><a name='i_${i}'></a><b>#${i}</b> ${tag}-0 [300] <a href='#a_${offset.toString(16)}'> 0x${offset.toString(16)}</a></div>\n`;
+  });
+  for (const [tag, offset, body] of blocks) {
+    text += `<div><a name='a_${offset.toString(16)}'></a><h3>0x${offset.toString(16)} ${tag} [300]</h3>\n${body}</div>\n`;
+  }
+  return `${text}</div>\n`;
 }
 
 async function Main() {
@@ -39,9 +58,12 @@ async function Main() {
     const { tab, seen } = await OpenViewer(browser, options.page);
     // Queries of text, and of what stands only in markup or in a character
     // reference (which must find nothing there); on a windows-1252 report,
-    // characters of its bytes 0x80-0x9f.
+    // characters of its bytes 0x80-0x9f and ones it cannot hold. Each
+    // listed match shows the query's text.
     const w1252 = path.join(work, "w1252.html");
-    fs.writeFileSync(w1252, ByteReport({ bytes: [0x41], text: [0x80, 0x41, 0x8a, 0x9f, 0xe9, 0x26, 0x6c, 0x74, 0x3b, 0x9c] }));
+    fs.writeFileSync(w1252, ByteReport({ bytes: [0x41], text: [0x80, 0x41, 0x8a, 0x9f, 0xe9, 0x26, 0x6c, 0x74, 0x3b, 0x9c, 0xff] }));
+    const labels = path.join(work, "labels.html");
+    fs.writeFileSync(labels, Labels());
     // A report cut short inside a label: a match may end at its last byte.
     const cut = path.join(work, "cut.html");
     const sampleBytes = fs.readFileSync(sample);
@@ -50,7 +72,8 @@ async function Main() {
       [cut, ["TimeLeng", "g"]],
       [sample, ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "&", "1, ", "no such text", "a_1", "i_1",
                 "span", "div", "amp", "lt;", "<", ">", "&lt;"]],
-      [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153"]],
+      [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153", "\u0080", "\u0100", "\u00ff"]],
+      [labels, ["N = v", "N = ", " = ", "v N", "AA"]],
     ];
     for (const [report, queries] of cases) {
       const expected = await PlainTexts(browser, report);
@@ -60,7 +83,9 @@ async function Main() {
         for (const [key, text] of Object.entries(expected).sort((a, b) => a[0] - b[0])) {
           for (let n = Occurrences(text, query); n > 0; n--) sections.push(Number(key));
         }
-        faults.Same(await Search(tab, query), { total: sections.length, sections }, `${path.basename(report)}: find "${query}"`);
+        faults.Same(await Search(tab, query), { total: sections.length, sections: sections.slice(0, 500),
+                                                marks: sections.slice(0, 500).map(() => query) },
+                    `${path.basename(report)}: find "${query}"`);
       }
     }
 
