@@ -2,7 +2,7 @@
 // report opened whole as a plain page, with the same bold, headings, links
 // and line breaks: on the sample's report; on a bench model's, whose long
 // lines and many fields are drawn in many pieces; on the reports of a model
-// with an empty table and of one whose tag is NULs; on a table of hundreds
+// with an empty table and of one whose tag is NULs; on tables of hundreds
 // of rows; and on reports holding raw bytes (NUL, CR, CR LF, bytes that are
 // not UTF-8, or bytes that are) whose decoding the viewer must choose as
 // Chromium does, also where a character is cut by the end of the bytes it
@@ -25,6 +25,8 @@ function ManyRows(count) {
   for (let i = 0; i < count; i++) text += `<div><a name='a_${Offset(i)}'></a><h3>0x${Offset(i)} Z&amp;Z_ [${i}]</h3>\n</div>\n`;
   return `${text}</div>\n`;
 }
+
+const Ascii = (text) => [...Buffer.from(text, "latin1")];
 
 // `count` of the byte sequences `parts`, in a fixed scrambled order.
 function Scrambled(parts, count) {
@@ -50,6 +52,13 @@ const kByteCases = {
   "long-utf-8-text": { bytes: [0x30],
                        text: Scrambled([[0x61], [0xc3, 0xa9], [0xe2, 0x82, 0xac], [0x26, 0x6c, 0x74, 0x3b], [0x0d, 0x0a],
                                         [0xf0, 0x9f, 0x99, 0x82]], 40_000) },
+  // Spans back to back in a block's line (the CHAR span closed first and
+  // opened again last), short, in a scrambled order, with no ", " to cut
+  // after: cuts fall next to their tags and inside their last references.
+  "spans": { bytes: [0x30], text: [...Ascii("</span>"), ...Scrambled(["<span>q</span>", "<span>qqqqqqq</span>",
+                                                                      "<span>q&amp;</span>", "<span>&lt;</span>",
+                                                                      "<span>qq\r\n</span>", "</br>"].map(Ascii), 20_000),
+                                   ...Ascii("<span>")] },
   // UTF-8 that comes only after the first 256 KiB: windows-1252 all the same.
   "late-utf-8": { bytes: Array(90_000).fill(0x61), text: [0xc3, 0xa9, 0xe2, 0x82, 0xac] },
   // Text in well-formed UTF-8: read as UTF-8, NUL and CR still dropped and folded.
@@ -126,6 +135,8 @@ async function Main() {
   }
   reports["many-rows"] = path.join(work, "many-rows.html");
   fs.writeFileSync(reports["many-rows"], ManyRows(700));
+  reports["rows-filling-pieces"] = path.join(work, "rows-filling-pieces.html");
+  fs.writeFileSync(reports["rows-filling-pieces"], ManyRows(512));
   for (const [name, data] of Object.entries(kByteCases)) {
     reports[name] = path.join(work, `${name}.html`);
     fs.writeFileSync(reports[name], ByteReport(data));

@@ -72,23 +72,27 @@ async function Main() {
   };
   for (const [name, [from, to]] of Object.entries(badRows)) fs.writeFileSync(File(`${name}.html`), Edited(rowStart, from, to));
   fs.writeFileSync(File("rows-before.html"), sample.subarray(0, rowStart));
-  // Block 20's heading (0x2b0 BNDS [3]) broken in one place each, or the
-  // report going on after block 19 with what is no section: it stops where
-  // that section begins; cut inside the heading, it stops at its end.
+  // Block 20's heading (0x2b0 BNDS [3]) broken in one place each, or only
+  // begun after block 19 and followed by garbage: it stops where that
+  // section begins; cut inside the heading, it stops at its end.
   const s20 = sectionStarts[20];
   const badHeadings = {
     "heading-offset": ["a_2b0'></a><h3>0x2b0", "a_2b1'></a><h3>0x2b1"], "heading-tag": ["0x2b0 BNDS", "0x2b0 BNDT"],
     "heading-shown-offset": ["<h3>0x2b0", "<h3>0x2b1"], "heading-no-count": ["BNDS [3]", "BNDS []"],
   };
   for (const [name, [from, to]] of Object.entries(badHeadings)) fs.writeFileSync(File(`${name}.html`), Edited(s20, from, to));
-  fs.writeFileSync(File("long-garbage.html"), Buffer.concat([sample.subarray(0, s20), Buffer.alloc(100, 0x3f)]));
-  fs.writeFileSync(File("garbage-line.html"), Buffer.concat([sample.subarray(0, s20), Buffer.from("?????\n")]));
+  const Garbage = (text) => Buffer.concat([sample.subarray(0, s20), Buffer.from(`<div><a name='a_${text}`)]);
+  fs.writeFileSync(File("long-garbage.html"), Garbage("?".repeat(100)));
+  fs.writeFileSync(File("garbage-line.html"), Garbage("?????\n"));
   fs.writeFileSync(File("cut-heading.html"), sample.subarray(0, s20 + 20));
   // At the end: one byte more, or other markup in place of the table's close.
   fs.writeFileSync(File("line-break-after.html"), Buffer.concat([sample, Buffer.from("\n")]));
   fs.writeFileSync(File("no-close.html"), Buffer.concat([sample.subarray(0, sample.length - 7), Buffer.from("<p>x</p>\n")]));
-  // A page that begins as a report does and then is none.
+  // A page that begins as a report does and then is none; a report whose
+  // table's heading has no count.
   fs.writeFileSync(File("looks.html"), `<div><a name='a_10'>${kHostileMarkup}</a></div>\n`);
+  fs.writeFileSync(File("no-count.html"), Buffer.concat([Buffer.from("<div><a name='a_c80'></a><h3>0xc80 MD33 []"),
+                                                         sample.subarray(sample.indexOf("</h3>"))]));
 
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
@@ -104,7 +108,7 @@ async function Main() {
       faults.Same(hostile.shapes[key], expectedHostile.shapes[key], `hostile report: bold, headings, links and breaks of section ${key}`);
     }
 
-    for (const name of ["page.html", "hostile.m3", "looks.html"]) {
+    for (const name of ["page.html", "hostile.m3", "looks.html", "no-count.html"]) {
       faults.Same(await Load(tab, File(name)), "refused", `${name}: state`);
       faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
     }
