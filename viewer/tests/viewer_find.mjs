@@ -89,6 +89,11 @@ async function Main() {
       }
     }
 
+    // A listed match reads with the lines around it, a line break shown as a space.
+    await Search(tab, "N = v");
+    const item = await tab.evaluate(() => document.querySelector("#find-results li:nth-child(2)").textContent);
+    faults.Expect(item.includes("N = v N = v N = v"), `labels.html: a listed match reads ${JSON.stringify(item)}`);
+
     // The element before the last of the one VEC3 line, some megabytes in.
     const text = fs.readFileSync(big, "latin1");
     const line = text.slice(text.lastIndexOf("<span>{"), text.lastIndexOf("}</span>"));
