@@ -1,11 +1,12 @@
 // Bytes to text, as Chromium shows a report opened from file://. A report
 // declares no charset, so Chromium guesses from its first 256 KiB: bytes that
 // form UTF-8 (at least one sequence of two or more bytes, none broken) are
-// read as UTF-8, anything else as windows-1252. Its HTML parser then drops
-// U+0000 from text and turns CR LF and lone CR into LF; text made by script
-// keeps them, so the viewer applies both itself, in the parser's order: line
-// breaks are folded as the bytes are read, before NULs are dropped, so CR NUL
-// LF makes two breaks.
+// read as UTF-8, anything else as windows-1252; a sequence cut by the end of
+// those bytes counts neither way, one cut by the end of the file is broken.
+// Its HTML parser then drops U+0000 from text and turns CR LF and lone CR
+// into LF; text made by script keeps them, so the viewer applies both
+// itself, in the parser's order: line breaks are folded as the bytes are
+// read, before NULs are dropped, so CR NUL LF makes two breaks.
 
 export type Encoding = "utf-8" | "windows-1252";
 
@@ -23,7 +24,7 @@ export function SniffEncoding(bytes: Uint8Array): Encoding {
     else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
     else return "windows-1252";
     for (let k = 1; k < length; k++) {
-      if (i + k >= end) return end < bytes.length ? "utf-8" : "windows-1252";
+      if (i + k >= end) return multibyte && end < bytes.length ? "utf-8" : "windows-1252";
       const byte = bytes[i + k];
       let low = 0x80;
       let high = 0xbf;

@@ -29,7 +29,9 @@ function Escaped(query: string): string {
 function Forms(query: string, model: ReportModel): Uint8Array[] {
   const escaped = Escaped(query);
   const texts = new Set([escaped]);
-  if (escaped.includes(" = ")) texts.add(escaped.replace(" = ", " = </b>"));
+  // A query that ends in the label's " = " is found whole by its own form.
+  const equals = escaped.indexOf(" = ");
+  if (equals >= 0 && equals + 3 < escaped.length) texts.add(escaped.replace(" = ", " = </b>"));
   const colon = escaped.indexOf(": ");
   if (colon > 0) texts.add(`${escaped.slice(0, colon)}:</b>${escaped.slice(colon + 1)}`);
   const forms: Uint8Array[] = [];

@@ -2,12 +2,14 @@
 // report opened whole as a plain page, with the same bold, headings, links
 // and line breaks: on the sample's report; on a bench model's, whose long
 // lines and many fields are drawn in many pieces; on the reports of a model
-// with an empty table and of one whose tag is NULs; on a table of hundreds
+// with an empty table and of one whose tag is NULs; on tables of hundreds
 // of rows; and on reports holding raw bytes (NUL, CR, CR LF, bytes that are
 // not UTF-8, or bytes that are) whose decoding the viewer must choose as
-// Chromium does.
+// Chromium does, also where a character is cut by the end of the bytes it
+// looks at; and the encoding chosen on texts that are UTF-8 but for one byte.
 import fs from "node:fs";
 import path from "node:path";
+import { pathToFileURL } from "node:url";
 import { Arguments, BenchReport, ByteReport, Fail, Faults, Load, OpenViewer, PlainSections, ReportOf, Scratch,
          ViewerSections, WithBrowser } from "./viewer_harness.mjs";
 
@@ -23,6 +25,8 @@ function ManyRows(count) {
   for (let i = 0; i < count; i++) text += `<div><a name='a_${Offset(i)}'></a><h3>0x${Offset(i)} Z&amp;Z_ [${i}]</h3>\n</div>\n`;
   return `${text}</div>\n`;
 }
+
+const Ascii = (text) => [...Buffer.from(text, "latin1")];
 
 // `count` of the byte sequences `parts`, in a fixed scrambled order.
 function Scrambled(parts, count) {
@@ -48,12 +52,71 @@ const kByteCases = {
   "long-utf-8-text": { bytes: [0x30],
                        text: Scrambled([[0x61], [0xc3, 0xa9], [0xe2, 0x82, 0xac], [0x26, 0x6c, 0x74, 0x3b], [0x0d, 0x0a],
                                         [0xf0, 0x9f, 0x99, 0x82]], 40_000) },
+  // Spans back to back in a block's line (the CHAR span closed first and
+  // opened again last), short, in a scrambled order, with no ", " to cut
+  // after: cuts fall next to their tags and inside their last references.
+  "spans": { bytes: [0x30], text: [...Ascii("</span>"), ...Scrambled(["<span>q</span>", "<span>qqqqqqq</span>",
+                                                                      "<span>q&amp;</span>", "<span>&lt;</span>",
+                                                                      "<span>qq\r\n</span>", "</br>"].map(Ascii), 20_000),
+                                   ...Ascii("<span>")] },
   // UTF-8 that comes only after the first 256 KiB: windows-1252 all the same.
   "late-utf-8": { bytes: Array(90_000).fill(0x61), text: [0xc3, 0xa9, 0xe2, 0x82, 0xac] },
   // Text in well-formed UTF-8: read as UTF-8, NUL and CR still dropped and folded.
   "utf-8": { bytes: [0x41, 0x00, 0x0d, 0x0d, 0x0a, 0x42],
              text: [0xc3, 0xa9, 0xe2, 0x82, 0xac, 0x0d, 0x0a, 0x0d, 0xf0, 0x9f, 0x99, 0x82, 0x26, 0x61, 0x6d, 0x70, 0x3b] },
 };
+
+// Chromium guesses the encoding from the first 256 KiB: a UTF-8 character
+// cut by the end of those bytes counts neither way. Reports of about 300 KiB
+// whose text holds, after ASCII, `sequence` at byte `at` and, when `early`,
+// an "\u00e9" near the start.
+const kWindow = 256 * 1024;
+function EdgeReport({ at, sequence, early = false }) {
+  const length = 300_000;
+  const Text = (bytes) => ByteReport({ bytes: [0x30], text: bytes });
+  const start = Text(Array(length).fill(0x61)).lastIndexOf("<span>'") + 7;
+  const text = Array(length).fill(0x61);
+  text.splice(at - start, sequence.length, ...sequence);
+  if (early) text.splice(100, 2, 0xc3, 0xa9);
+  return Text(text);
+}
+const kEdgeCases = {
+  "utf-8-cut-by-the-window": { at: kWindow - 1, sequence: [0xc3, 0xa9] },
+  "utf-8-ends-the-window": { at: kWindow - 2, sequence: [0xc3, 0xa9] },
+  "utf-8-after-the-window": { at: kWindow, sequence: [0xc3, 0xa9] },
+  "4-bytes-cut-by-the-window": { at: kWindow - 3, sequence: [0xf0, 0x9f, 0x99, 0x82] },
+  "utf-8-cut-by-the-window-after-utf-8": { at: kWindow - 1, sequence: [0xe2, 0x82, 0xac], early: true },
+  "not-utf-8-after-the-window": { at: kWindow, sequence: [0xff], early: true },
+};
+
+// Texts whose bytes decide the encoding on their own, against the rule as
+// the platform's strict UTF-8 decoder states it: UTF-8 when the bytes are
+// well-formed and hold a character beyond ASCII. (Chromium's own guess is
+// statistical and takes some ill-formed bytes for UTF-8 too.)
+const kSniffCases = [
+  [0xc2, 0x80], [0xc1, 0xbf], [0xc0, 0x80], [0xdf, 0xbf], [0xe0, 0xa0, 0x80], [0xe0, 0x9f, 0xbf], [0xed, 0x9f, 0xbf],
+  [0xed, 0xa0, 0x80], [0xef, 0xbf, 0xbf], [0xf0, 0x90, 0x80, 0x80], [0xf0, 0x8f, 0xbf, 0xbf], [0xf4, 0x8f, 0xbf, 0xbf],
+  [0xf4, 0x90, 0x80, 0x80], [0xf5, 0x80, 0x80, 0x80], [0xc3, 0xa9, 0x80], [0x80, 0xc3, 0xa9], [0xc3, 0xa9, 0xc3, 0xc0],
+  [0xc3, 0xa9, 0xe2, 0x82, 0xac, 0x41], [0xc3, 0xa9, 0xe2, 0x82, 0x41],
+];
+function Strict(bytes) {
+  try {
+    new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch {
+    return "windows-1252";
+  }
+  return bytes.some((byte) => byte >= 0x80) ? "utf-8" : "windows-1252";
+}
+
+// The encoding the viewer says it used, and the one Chromium chose.
+const Used = (tab) => tab.evaluate(() => document.getElementById("summary").textContent.replace(/.*, /, ""));
+async function Chosen(browser, report) {
+  const tab = await browser.newPage();
+  await tab.goto(pathToFileURL(report).href);
+  const encoding = await tab.evaluate(() => document.characterSet.toLowerCase());
+  await tab.close();
+  return encoding;
+}
 
 async function Main() {
   const options = Arguments(kWhat);
@@ -72,9 +135,15 @@ async function Main() {
   }
   reports["many-rows"] = path.join(work, "many-rows.html");
   fs.writeFileSync(reports["many-rows"], ManyRows(700));
+  reports["rows-filling-pieces"] = path.join(work, "rows-filling-pieces.html");
+  fs.writeFileSync(reports["rows-filling-pieces"], ManyRows(512));
   for (const [name, data] of Object.entries(kByteCases)) {
     reports[name] = path.join(work, `${name}.html`);
     fs.writeFileSync(reports[name], ByteReport(data));
+  }
+  for (const [name, edge] of Object.entries(kEdgeCases)) {
+    reports[name] = path.join(work, `${name}.html`);
+    fs.writeFileSync(reports[name], EdgeReport(edge));
   }
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
@@ -83,12 +152,19 @@ async function Main() {
       const expected = await PlainSections(browser, report);
       faults.Same(await Load(tab, report), "ready", `${name}: state`);
       faults.Same(await tab.evaluate(() => document.getElementById("progress").value), 1, `${name}: progress at the end`);
+      faults.Same(await Used(tab), await Chosen(browser, report), `${name}: encoding`);
       const shown = await ViewerSections(tab);
       faults.Same(Object.keys(shown.texts), Object.keys(expected.texts), `${name}: sections shown`);
       for (const key of Object.keys(expected.texts)) {
         faults.Same(shown.texts[key], expected.texts[key], `${name}: text of section ${key}`);
         faults.Same(shown.shapes[key], expected.shapes[key], `${name}: bold, headings, links and breaks of section ${key}`);
       }
+    }
+    for (const text of kSniffCases) {
+      const report = path.join(work, "sniff.html");
+      fs.writeFileSync(report, ByteReport({ bytes: [0x41], text }));
+      faults.Same(await Load(tab, report), "ready", `text ${text}: state`);
+      faults.Same(await Used(tab), Strict(fs.readFileSync(report)), `text ${text}: encoding`);
     }
     faults.Same(seen.errors, [], "errors on the page");
   });

@@ -17,8 +17,8 @@ function Occurrences(text, query) {
   return count;
 }
 
-// Runs a find; resolves with its total, its head line, and the sections of
-// the listed matches with the block each names.
+// Runs a find; resolves with its total, its head line, the sections of the
+// listed matches with the block each names, and the text each shows as the match.
 async function Search(tab, query) {
   await tab.fill("#find", query);
   await tab.press("#find", "Enter");
@@ -28,7 +28,8 @@ async function Search(tab, query) {
     const items = [...results.querySelectorAll("li")];
     return { total: Number(results.dataset.count), head: results.querySelector(".find-head")?.textContent ?? null,
              sections: items.map((item) => Number(item.dataset.section)),
-             where: items.map((item) => item.querySelector(".find-where").textContent) };
+             where: items.map((item) => item.querySelector(".find-where").textContent),
+             marks: items.map((item) => item.querySelector("mark").textContent) };
   });
 }
 
@@ -45,6 +46,23 @@ function Where(report, key) {
   return `#${key} ${row[1]}`;
 }
 
+// A report written by hand in the tool's markup: two blocks of 300 field
+// lines "N = v" around a CHAR block whose text holds "N = v" 300 times, and
+// "AAAA": more matches than are listed, of both forms, in file order.
+function Labels() {
+  const blocks = [["FLD_", 0x40, "<b>N = </b>v</br>".repeat(300)],
+                  ["CHAR", 0x1000, `<span>'${"N = v ".repeat(300)}AAAA'</span></br>`],
+                  ["FLD_", 0x2000, "<b>N = </b>v</br>".repeat(300)]];
+  let text = `<div><a name='a_3000'></a><h3>0x3000 MD33 [${blocks.length}]</h3>\n`;
+  blocks.forEach(([tag, offset], i) => {
+    text += `<div><a name='i_${i}'></a><b>#${i}</b> ${tag}-0 [300] <a href='#a_${offset.toString(16)}'> 0x${offset.toString(16)}</a></div>\n`;
+  });
+  for (const [tag, offset, body] of blocks) {
+    text += `<div><a name='a_${offset.toString(16)}'></a><h3>0x${offset.toString(16)} ${tag} [300]</h3>\n${body}</div>\n`;
+  }
+  return `${text}</div>\n`;
+}
+
 async function Main() {
   const options = Arguments(kWhat);
   const work = Scratch();
@@ -55,9 +73,12 @@ async function Main() {
     const { tab, seen } = await OpenViewer(browser, options.page);
     // Queries of text, and of what stands only in markup or in a character
     // reference (which must find nothing there); on a windows-1252 report,
-    // characters of its bytes 0x80-0x9f.
+    // characters of its bytes 0x80-0x9f and ones it cannot hold. Each
+    // listed match shows the query's text.
     const w1252 = path.join(work, "w1252.html");
-    fs.writeFileSync(w1252, ByteReport({ bytes: [0x41], text: [0x80, 0x41, 0x8a, 0x9f, 0xe9, 0x26, 0x6c, 0x74, 0x3b, 0x9c] }));
+    fs.writeFileSync(w1252, ByteReport({ bytes: [0x41], text: [0x80, 0x41, 0x8a, 0x9f, 0xe9, 0x26, 0x6c, 0x74, 0x3b, 0x9c, 0xff] }));
+    const labels = path.join(work, "labels.html");
+    fs.writeFileSync(labels, Labels());
     // A report cut short inside a label: a match may end at its last byte.
     const cut = path.join(work, "cut.html");
     const sampleBytes = fs.readFileSync(sample);
@@ -66,7 +87,8 @@ async function Main() {
       [cut, ["TimeLeng", "g"]],
       [sample, ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "&", "1, ", "no such text", "a_1", "i_1",
                 "span", "div", "amp", "lt;", "<", ">", "&lt;"]],
-      [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153"]],
+      [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153", "\u0080", "\u0100", "\u00ff"]],
+      [labels, ["N = v", "N = ", " = ", "v N", "AA"]],
     ];
     for (const [report, queries] of cases) {
       const expected = await PlainTexts(browser, report);
@@ -77,10 +99,17 @@ async function Main() {
           for (let n = Occurrences(text, query); n > 0; n--) sections.push(Number(key));
         }
         faults.Same(await Search(tab, query),
-                    { total: sections.length, head: Head(sections.length), sections,
-                      where: sections.map((key) => Where(report, key)) }, `${path.basename(report)}: find "${query}"`);
+                    { total: sections.length, head: Head(sections.length), sections: sections.slice(0, 500),
+                      where: sections.slice(0, 500).map((key) => Where(report, key)),
+                      marks: sections.slice(0, 500).map(() => query) }, `${path.basename(report)}: find "${query}"`);
       }
     }
+
+    // A listed match reads with the lines around it, a line break shown as a
+    // space (the labels report is the one open).
+    await Search(tab, "N = v");
+    const item = await tab.evaluate(() => document.querySelector("#find-results li:nth-child(2)").textContent);
+    faults.Expect(item.includes("N = v N = v N = v"), `labels.html: a listed match reads ${JSON.stringify(item)}`);
 
     // A listed match: its block, the text before it, the match marked, the
     // text after it, on one line.
@@ -149,7 +178,7 @@ async function Main() {
                 { total: manyTotal, head: `${manyTotal.toLocaleString("en")} matches, the first 500 listed`, items: 500 },
                 `big: find "${many}"`);
     // An empty query empties the list.
-    faults.Same(await Search(tab, ""), { total: 0, head: null, sections: [], where: [] }, "big: find nothing");
+    faults.Same(await Search(tab, ""), { total: 0, head: null, sections: [], where: [], marks: [] }, "big: find nothing");
     faults.Same([...seen.errors], [], "errors on the page");
   });
   faults.Finish("viewer_find");

@@ -59,12 +59,47 @@ async function Main() {
   fs.writeFileSync(File("bad-row.html"), badRow);
   // More after the report's end.
   fs.writeFileSync(File("trailing.html"), Buffer.concat([sample, Buffer.from("<p>more</p>\n")]));
-  // A page that begins as a report does and then is none.
+  // The report with the first `from` after `after` made `to`.
+  const Edited = (after, from, to) => {
+    const at = sample.indexOf(from, after);
+    if (at < 0) throw new Error(`no ${from} in the sample's report`);
+    return Buffer.concat([sample.subarray(0, at), Buffer.from(to), sample.subarray(at + from.length)]);
+  };
+  // Index row 5 (#5 VEC2-0 [2] at 0xf0) broken in one place each: it ends
+  // the table where it begins.
+  const badRows = {
+    "row-name": ["name='i_5'", "name='i_6'"], "row-number": ["<b>#5</b>", "<b>#6</b>"],
+    "row-leading-zero": ["name='i_5'", "name='i_05'"], "row-shown-offset": ["'> 0xf0<", "'> 0xf1<"],
+    "row-uppercase-offset": ["#a_f0'> 0xf0", "#a_F0'> 0xF0"], "row-no-version": ["VEC2-0 [", "VEC2- ["],
+    "row-count-beyond-32-bits": ["VEC2-0 [2]", "VEC2-0 [4294967298]"], "row-tag-with-lt": ["VEC2-0", "VE<2-0"],
+  };
+  for (const [name, [from, to]] of Object.entries(badRows)) fs.writeFileSync(File(`${name}.html`), Edited(rowStart, from, to));
+  fs.writeFileSync(File("rows-before.html"), sample.subarray(0, rowStart));
+  // Block 20's heading (0x2b0 BNDS [3]) broken in one place each, or only
+  // begun after block 19 and followed by garbage: it stops where that
+  // section begins; cut inside the heading, it stops at its end.
+  const s20 = sectionStarts[20];
+  const badHeadings = {
+    "heading-offset": ["a_2b0'></a><h3>0x2b0", "a_2b1'></a><h3>0x2b1"], "heading-tag": ["0x2b0 BNDS", "0x2b0 BNDT"],
+    "heading-shown-offset": ["<h3>0x2b0", "<h3>0x2b1"], "heading-no-count": ["BNDS [3]", "BNDS []"],
+  };
+  for (const [name, [from, to]] of Object.entries(badHeadings)) fs.writeFileSync(File(`${name}.html`), Edited(s20, from, to));
+  const Garbage = (text) => Buffer.concat([sample.subarray(0, s20), Buffer.from(`<div><a name='a_${text}`)]);
+  fs.writeFileSync(File("long-garbage.html"), Garbage("?".repeat(100)));
+  fs.writeFileSync(File("garbage-line.html"), Garbage("?????\n"));
+  fs.writeFileSync(File("cut-heading.html"), sample.subarray(0, s20 + 20));
+  // At the end: one byte more, or other markup in place of the table's close.
+  fs.writeFileSync(File("line-break-after.html"), Buffer.concat([sample, Buffer.from("\n")]));
+  fs.writeFileSync(File("no-close.html"), Buffer.concat([sample.subarray(0, sample.length - 7), Buffer.from("<p>x</p>\n")]));
+  // A page that begins as a report does and then is none; a report whose
+  // table's heading has no count.
   fs.writeFileSync(File("looks.html"), `<div><a name='a_10'>${kHostileMarkup}</a></div>\n`);
+  fs.writeFileSync(File("no-count.html"), Buffer.concat([Buffer.from("<div><a name='a_c80'></a><h3>0xc80 MD33 []"),
+                                                         sample.subarray(sample.indexOf("</h3>"))]));
 
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
-    const expectedSample = await PlainTexts(browser, File("sample.html"));
+    const expectedRows = (await PlainTexts(browser, File("rows-before.html")))[-1];
     const expectedHostile = await PlainSections(browser, File("hostile.html"));
     const { tab, seen } = await OpenViewer(browser, options.page);
     const Message = () => tab.evaluate(() => document.getElementById("message").textContent);
@@ -77,7 +112,7 @@ async function Main() {
     }
 
     // Refused, with nothing left of the report shown before.
-    for (const name of ["page.html", "hostile.m3", "looks.html"]) {
+    for (const name of ["page.html", "hostile.m3", "looks.html", "no-count.html"]) {
       faults.Same(await Load(tab, File(name)), "refused", `${name}: state`);
       faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
       faults.Same(await tab.evaluate(() => [document.querySelectorAll("#report [data-piece]").length,
@@ -109,17 +144,22 @@ async function Main() {
     faults.Expect((await Message()).includes(`stopped making sense at byte ${pushedCut}`),
                   `pushed markup, cut: message ${JSON.stringify(await Message())}`);
 
-    // Each with where it stops and the last block whose section is whole
-    // (-1: the table's, up to the stop).
-    const damaged = [["cut.html", cut, 9], ["garbled.html", sectionStarts[20], 19],
-                     ["miscount.html", sectionStarts[20], 19], ["bad-row.html", rowStart, -2],
-                     ["trailing.html", sample.length, 45]];
+    // Each with where it stops and the last block whose section is shown
+    // as Chromium shows the file, -1 when only the table's is, up to a broken
+    // row (its text then that of the rows before it).
+    const damaged = [["cut.html", cut, 10], ["garbled.html", s20, 19], ["miscount.html", s20, 19],
+                     ["bad-row.html", rowStart, -1], ["trailing.html", sample.length, 45],
+                     ...Object.keys(badRows).map((name) => [`${name}.html`, rowStart, -1]),
+                     ...Object.keys(badHeadings).map((name) => [`${name}.html`, s20, 19]),
+                     ["long-garbage.html", s20, 19], ["garbage-line.html", s20, 19], ["cut-heading.html", s20 + 20, 19],
+                     ["line-break-after.html", sample.length, 45], ["no-close.html", sample.length - 7, 45]];
     for (const [name, stop, whole] of damaged) {
       faults.Same(await Load(tab, File(name)), "ready", `${name}: state`);
-      faults.Expect((await Message()).includes(`stopped making sense at byte ${stop}`),
+      faults.Expect((await Message()).includes(`stopped making sense at byte ${stop}: `),
                     `${name}: message ${JSON.stringify(await Message())}`);
       const texts = await ViewerTexts(tab);
-      for (let key = -1; key <= whole; key++) faults.Same(texts[key], expectedSample[key], `${name}: text of section ${key}`);
+      const expected = whole < 0 ? { "-1": expectedRows } : await PlainTexts(browser, File(name));
+      for (let key = -1; key <= whole; key++) faults.Same(texts[key], expected[key], `${name}: text of section ${key}`);
     }
 
     // The page's own policy, as the browser holds it (on a page of its own,
