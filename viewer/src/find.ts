@@ -2,8 +2,8 @@
 // (& < > as character references, in the report's encoding) and searched in
 // the raw bytes. A match must begin in text, not inside a tag or a character
 // reference. A field line's label and value match across its markup:
-// "Version = 23" finds "<b>Version = </b>23", "Magic: MD33" finds
-// "<b>Magic:</b> MD33".
+// "Version = 23" and "= 23" find "<b>Version = </b>23", "Magic: MD33" and
+// ": MD33" find "<b>Magic:</b> MD33", "#3 SEQS" finds "<b>#3</b> SEQS".
 import { Finder, InReference, kGt, kLt } from "./bytes";
 import { EncodedText, ParsedText, RawText } from "./decode";
 import { ReportModel, SectionAt } from "./report_model";
@@ -25,15 +25,33 @@ function Escaped(query: string): string {
   return query.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
 }
 
-// The byte forms a query can take in the report.
+// True when `text` ends in `tail`, or is the end of it (a query may begin
+// inside a label).
+function EndsIn(text: string, tail: string): boolean {
+  return text.endsWith(tail) || tail.endsWith(text);
+}
+
+// The places in `text` where the report may close a bold label, so that the
+// query's text runs on across "</b>": after a field's " = " or " = {", and
+// before a blank after a field's ":", an animated field's "] " or a table
+// row's "#N". A query that ends there is found whole by its plain form.
+function BoldEnds(text: string): number[] {
+  const ends: number[] = [];
+  for (let at = 1; at < text.length; at++) {
+    const before = text.slice(0, at);
+    const label = EndsIn(before, " = ") || EndsIn(before, " = {");
+    const named = text[at] === " " && (EndsIn(before, ":") || EndsIn(before, "] ") || /(^|#)\d+$/.test(before));
+    if (label || named) ends.push(at);
+  }
+  return ends;
+}
+
+// The byte forms a query can take in the report: its text as it stands, and
+// with a bold label closed at one of the places where one can close. No two
+// forms match at one offset, since the query's text holds no '<'.
 function Forms(query: string, model: ReportModel): Uint8Array[] {
   const escaped = Escaped(query);
-  const texts = new Set([escaped]);
-  // A query that ends in the label's " = " is found whole by its own form.
-  const equals = escaped.indexOf(" = ");
-  if (equals >= 0 && equals + 3 < escaped.length) texts.add(escaped.replace(" = ", " = </b>"));
-  const colon = escaped.indexOf(": ");
-  if (colon > 0) texts.add(`${escaped.slice(0, colon)}:</b>${escaped.slice(colon + 1)}`);
+  const texts = [escaped, ...BoldEnds(escaped).map((at) => `${escaped.slice(0, at)}</b>${escaped.slice(at)}`)];
   const forms: Uint8Array[] = [];
   for (const text of texts) {
     const bytes = EncodedText(text, model.encoding);
