@@ -85,7 +85,7 @@ async function Main() {
     fs.writeFileSync(cut, sampleBytes.subarray(0, sampleBytes.lastIndexOf("TimeLength") + 8));
     const cases = [
       [cut, ["TimeLeng", "g"]],
-      [sample, ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "= 0", ": MD33", "#1 MODL", "1 MODL", "= {", "] ", "Flags: 0, AnimFlags: 0] ", "&", "1, ", "no such text", "a_1", "i_1",
+      [sample, ["SEQS", "0x350", "TimeLength", "Flags = 0", "Magic: MD33", "= 0", ": MD33", "#1 CHAR", "1 CHAR", "= {0 0", "{ffffffff", "&", "1, ", "no such text", "a_1", "i_1",
                 "span", "div", "amp", "lt;", "<", ">", "&lt;"]],
       [w1252, ["\u20acA", "\u0160\u0178\u00e9<\u0153", "\u0153", "\u0080", "\u0100", "\u00ff"]],
       [labels, ["N = v", "N = ", " = ", "v N", "AA"]],
