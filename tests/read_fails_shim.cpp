@@ -7,38 +7,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-namespace {
+#include "shim_files.h"
 
 constexpr char kFailingName[] = "fails-on-read.m3";
-
-// The path of an open file, or "" if the system does not say.
-std::string PathOf(std::FILE* file) {
-  const std::string link = "/proc/self/fd/" + std::to_string(fileno(file));
-  char path[PATH_MAX];
-  const ssize_t size = readlink(link.c_str(), path, sizeof path);
-  return size > 0 ? std::string(path, std::size_t(size)) : "";
-}
-
-bool EndsInFailingName(const std::string& path) {
-  const std::string name = kFailingName;
-  return path.size() >= name.size() &&
-         path.compare(path.size() - name.size(), name.size(), name) == 0;
-}
-
-}  // namespace
 
 extern "C" std::size_t fread(void* destination, std::size_t size, std::size_t count,
                              std::FILE* file) {
   using Read = std::size_t (*)(void*, std::size_t, std::size_t, std::FILE*);
   static const auto real = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "fread"));
   const char* from = std::getenv("QUORBEL_FAILING_READ");
-  const std::string path = PathOf(file);
-  if (from != nullptr && EndsInFailingName(path) && ftello(file) == std::atoll(from)) {
+  const std::string path = quorbel::shim::PathOf(file);
+  if (from != nullptr && quorbel::shim::EndsIn(path, kFailingName) &&
+      ftello(file) == std::atoll(from)) {
     // The stream's buffer dropped, and its descriptor then open for writing
     // only: the system fails the read, and the stream takes the error.
     std::fflush(file);
