@@ -11,6 +11,7 @@
 #   tests/dist_archives.sh VERSION TESTED_BINARY WORK_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/dist_checks.sh
 
 version=$1
 tested=$(realpath "$2")
@@ -40,34 +41,20 @@ tools/make-dist "$scratch/linux/Quorbel" "$scratch/stand-in.exe" "$scratch/index
 
 linux=quorbel-$version-linux-x86_64
 windows=quorbel-$version-windows-x86_64
-for archive in "$linux.tar.gz" "$windows.zip"; do
-  [ -f "$scratch/out/$archive" ] || fail "no archive $archive; there are: $(ls "$scratch/out")"
-  (cd "$scratch" && cmake -E tar xf "out/$archive")
-done
-held() { (cd "$scratch/$1" && find . ! -type d | sort | tr '\n' ' '); }
-[ "$(held "$linux")" = "./Quorbel ./Quorbel.1 ./README.md ./sample.m3 ./viewer/index.html " ] ||
-  fail "$linux holds $(held "$linux")"
-[ "$(held "$windows")" = "./Quorbel.exe ./Quorbel.txt ./README.md ./sample.m3 ./viewer/index.html " ] ||
-  fail "$windows holds $(held "$windows")"
+dist_unpack "$scratch/out/$linux.tar.gz" "$linux" Quorbel Quorbel.1 README.md sample.m3 viewer/index.html
+dist_unpack "$scratch/out/$windows.zip" "$windows" Quorbel.exe Quorbel.txt README.md sample.m3 viewer/index.html
 readelf -S "$scratch/$linux/Quorbel" | grep -qF .symtab && fail "$linux/Quorbel is not stripped"
 x86_64-w64-mingw32-objdump -f "$scratch/$windows/Quorbel.exe" | grep -qF HAS_SYMS &&
   fail "$windows/Quorbel.exe is not stripped"
 for top in "$linux" "$windows"; do
-  cmp -s "$scratch/$top/sample.m3" examples/sample.m3 || fail "$top/sample.m3 is not the sample"
   cmp -s "$scratch/$top/viewer/index.html" "$scratch/index.html" || fail "$top/viewer/index.html is not the page"
 done
 
-readme=$scratch/$linux/README.md
-[ "$(head -1 "$readme")" = "# Quorbel $version" ] || fail "$linux/README.md begins: $(head -1 "$readme")"
-grep -q $'\r' "$readme" && fail "$linux/README.md has carriage returns"
-grep -qE '^\[[a-z]+\]|%ERRORLEVEL%|TEMP' "$readme" && fail "$linux/README.md keeps lines of another platform"
-grep -qF 'Quorbel /dev/stdin' "$readme" || fail "$linux/README.md lacks its piped input"
-readme=$scratch/$windows/README.md
-[ "$(head -1 "$readme")" = "# Quorbel $version"$'\r' ] || fail "$windows/README.md begins: $(head -1 "$readme")"
-grep -qv $'\r$' "$readme" && fail "$windows/README.md has lines not ending in CR LF"
-grep -qE '^\[[a-z]+\]|/dev/stdin|TMPDIR' "$readme" && fail "$windows/README.md keeps lines of another platform"
-grep -qF '%ERRORLEVEL%' "$readme" || fail "$windows/README.md lacks its statuses as the shell shows them"
-grep -qv $'\r$' "$scratch/$windows/Quorbel.txt" && fail "$windows/Quorbel.txt has lines not ending in CR LF"
+dist_check_readme "$linux" "$version" 'Quorbel /dev/stdin' '%ERRORLEVEL%|TEMP'
+! grep -q $'\r' "$scratch/$linux/README.md" || fail "$linux/README.md has carriage returns"
+dist_check_readme "$windows" "$version" '%ERRORLEVEL%' '/dev/stdin|TMPDIR'
+dist_check_crlf "$scratch/$windows/README.md"
+dist_check_crlf "$scratch/$windows/Quorbel.txt"
 grep -qx $'EXIT STATUS\r' "$scratch/$windows/Quorbel.txt" || fail "$windows/Quorbel.txt has no EXIT STATUS section"
 
 # The exit statuses that the tool gives (tests/tool_runner.h), each in a row
@@ -78,8 +65,7 @@ for top in "$linux" "$windows"; do
   done
 done
 
-# The first line indented as code in each README.# The first line indented as code in each README.
-first_command() { sed -n 's/\r$//; s/^    //p' "$scratch/$1/README.md" | head -1; }
+# The first command of each README.
 [ "$(first_command "$windows")" = "Quorbel.exe sample.m3 sample.html" ] ||
   fail "$windows/README.md first tells: $(first_command "$windows")"
 command=$(first_command "$linux")

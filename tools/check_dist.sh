@@ -9,9 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/wine.sh
+source tools/dist_checks.sh
 tools/install-deps wine
 
-repository=$PWD
 tested=${1:-build/dev/Quorbel}
 version=$(sed -n 's/^project(Quorbel VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 scratch=$(mktemp -d)
@@ -25,36 +25,6 @@ fail() {
 [ -x "$tested" ] || fail "no tested binary at $tested; build it first (make test)"
 "$tested" examples/sample.m3 "$scratch/expected.html"
 
-# Unpacks ARCHIVE into the scratch directory; its files must be those named.
-unpack() {
-  local archive=$1 top=$2
-  shift 2
-  [ -f "$archive" ] || fail "no archive $archive (make dist)"
-  (cd "$scratch" && cmake -E tar xf "$repository/$archive")
-  local held expected
-  held=$(cd "$scratch/$top" && find . ! -type d | sort)
-  expected=$(printf './%s\n' "$@" | sort)
-  [ "$held" = "$expected" ] || fail "$archive holds:"$'\n'"$held"$'\n'"not:"$'\n'"$expected"
-}
-
-# The README of the unpacked folder TOP, with the version in its title, the
-# text for its platform (with OWN in it) and not another's (OTHER), and the
-# sample that it converts.
-check_readme() {
-  local top=$1 own=$2 other=$3 readme=$scratch/$1/README.md
-  [ "$(head -1 "$readme" | tr -d '\r')" = "# Quorbel $version" ] ||
-    fail "$top/README.md does not begin with the title and version"
-  grep -qE '^\[(linux|windows)\]' "$readme" && fail "$top/README.md keeps the marks of platform lines"
-  grep -qF "$own" "$readme" || fail "$top/README.md lacks the lines for its platform ($own)"
-  grep -qF "$other" "$readme" && fail "$top/README.md holds the lines for another platform ($other)"
-  cmp -s "$scratch/$top/sample.m3" examples/sample.m3 || fail "$top/sample.m3 is not examples/sample.m3"
-}
-
-# The README's first command: its first line indented as code.
-first_command() {
-  sed -n 's/\r$//; s/^    //p' "$scratch/$1/README.md" | head -1
-}
-
 # The report that the README's first command wrote in the unpacked folder
 # must be the tested build's.
 check_report() {
@@ -65,10 +35,10 @@ check_report() {
 }
 
 linux=quorbel-$version-linux-x86_64
-unpack "build/dist/$linux.tar.gz" "$linux" Quorbel Quorbel.1 README.md sample.m3 viewer/index.html
+dist_unpack "build/dist/$linux.tar.gz" "$linux" Quorbel Quorbel.1 README.md sample.m3 viewer/index.html
 readelf --program-headers "$scratch/$linux/Quorbel" | grep -q INTERP &&
   fail "$linux/Quorbel is linked dynamically"
-check_readme "$linux" "./Quorbel /dev/stdin" "%ERRORLEVEL%"
+dist_check_readme "$linux" "$version" "./Quorbel /dev/stdin" "%ERRORLEVEL%"
 command=$(first_command "$linux")
 (cd "$scratch/$linux" && bash -c "$command") || fail "$linux: $command failed"
 check_report "$linux.tar.gz" "$linux"
@@ -77,9 +47,9 @@ LC_ALL=C.UTF-8 MANWIDTH=80 MANPAGER=cat man --warnings -l "$scratch/$linux/Quorb
 [ ! -s "$scratch/err" ] || fail "warnings rendering $linux/Quorbel.1: $(cat "$scratch/err")"
 
 windows=quorbel-$version-windows-x86_64
-unpack "build/dist/$windows.zip" "$windows" Quorbel.exe Quorbel.txt README.md sample.m3 viewer/index.html
-check_readme "$windows" "%ERRORLEVEL%" "/dev/stdin"
-grep -qv $'\r$' "$scratch/$windows/README.md" && fail "$windows/README.md has lines not ending CR LF"
+dist_unpack "build/dist/$windows.zip" "$windows" Quorbel.exe Quorbel.txt README.md sample.m3 viewer/index.html
+dist_check_readme "$windows" "$version" "%ERRORLEVEL%" "/dev/stdin"
+dist_check_crlf "$scratch/$windows/README.md"
 for heading in NAME SYNOPSIS DESCRIPTION 'EXIT STATUS' EXAMPLES; do
   grep -qx "$heading"$'\r' "$scratch/$windows/Quorbel.txt" ||
     fail "$windows/Quorbel.txt has no $heading section (in lines ending CR LF)"
