@@ -10,20 +10,14 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, BenchReport, ByteReport, Fail, Faults, Load, OpenViewer, PlainSections, ReportOf, Scratch,
+import { Arguments, BenchReport, ByteReport, Fail, Faults, HandReport, Load, OpenViewer, PlainSections, ReportOf, Scratch,
          ViewerSections, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's text was NOT checked against Chromium's";
 
 // A report of `count` entries of a tag no renderer knows: empty sections.
 function ManyRows(count) {
-  const Offset = (index) => (0x40 + 16 * index).toString(16);
-  let text = `<div><a name='a_14'></a><h3>0x14 MD33 [${count}]</h3>\n`;
-  for (let i = 0; i < count; i++) {
-    text += `<div><a name='i_${i}'></a><b>#${i}</b> Z&amp;Z_-${i % 7} [${i}] <a href='#a_${Offset(i)}'> 0x${Offset(i)}</a></div>\n`;
-  }
-  for (let i = 0; i < count; i++) text += `<div><a name='a_${Offset(i)}'></a><h3>0x${Offset(i)} Z&amp;Z_ [${i}]</h3>\n</div>\n`;
-  return `${text}</div>\n`;
+  return HandReport(0x14, Array.from({ length: count }, (_, i) => ({ tag: "Z&amp;Z_", offset: 0x40 + 16 * i, count: i, version: i % 7 })));
 }
 
 const Ascii = (text) => [...Buffer.from(text, "latin1")];

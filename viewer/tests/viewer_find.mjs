@@ -6,7 +6,7 @@
 // straddles two pieces.
 import fs from "node:fs";
 import path from "node:path";
-import { Arguments, BenchReport, ByteReport, Fail, Faults, Load, OpenViewer, PlainTexts, ReportOf, Scratch,
+import { Arguments, BenchReport, ByteReport, Fail, Faults, HandReport, Load, OpenViewer, PlainTexts, ReportOf, Scratch,
          WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's find was NOT checked in a browser";
@@ -50,17 +50,9 @@ function Where(report, key) {
 // lines "N = v" around a CHAR block whose text holds "N = v" 300 times, and
 // "AAAA": more matches than are listed, of both forms, in file order.
 function Labels() {
-  const blocks = [["FLD_", 0x40, "<b>N = </b>v</br>".repeat(300)],
-                  ["CHAR", 0x1000, `<span>'${"N = v ".repeat(300)}AAAA'</span></br>`],
-                  ["FLD_", 0x2000, "<b>N = </b>v</br>".repeat(300)]];
-  let text = `<div><a name='a_3000'></a><h3>0x3000 MD33 [${blocks.length}]</h3>\n`;
-  blocks.forEach(([tag, offset], i) => {
-    text += `<div><a name='i_${i}'></a><b>#${i}</b> ${tag}-0 [300] <a href='#a_${offset.toString(16)}'> 0x${offset.toString(16)}</a></div>\n`;
-  });
-  for (const [tag, offset, body] of blocks) {
-    text += `<div><a name='a_${offset.toString(16)}'></a><h3>0x${offset.toString(16)} ${tag} [300]</h3>\n${body}</div>\n`;
-  }
-  return `${text}</div>\n`;
+  return HandReport(0x3000, [{ tag: "FLD_", offset: 0x40, count: 300, body: "<b>N = </b>v</br>".repeat(300) },
+                             { tag: "CHAR", offset: 0x1000, count: 300, body: `<span>'${"N = v ".repeat(300)}AAAA'</span></br>` },
+                             { tag: "FLD_", offset: 0x2000, count: 300, body: "<b>N = </b>v</br>".repeat(300) }]);
 }
 
 async function Main() {

@@ -203,22 +203,31 @@ export async function PlainTexts(browser, report) {
   return (await PlainSections(browser, report)).texts;
 }
 
+// A report written by hand in the tool's markup: the table's heading at
+// offset `table`, a row for each block, then each block's section with its
+// body. A block is { tag, offset, count, version, body }; its tag and body
+// stand as the report's bytes would (each character one byte, as latin1).
+export function HandReport(table, blocks) {
+  const Hex = (value) => value.toString(16);
+  let text = `<div><a name='a_${Hex(table)}'></a><h3>0x${Hex(table)} MD33 [${blocks.length}]</h3>\n`;
+  blocks.forEach(({ tag, offset, count, version = 0 }, i) => {
+    text += `<div><a name='i_${i}'></a><b>#${i}</b> ${tag}-${version} [${count}] <a href='#a_${Hex(offset)}'> 0x${Hex(offset)}</a></div>\n`;
+  });
+  for (const { tag, offset, count, body = "" } of blocks) {
+    text += `<div><a name='a_${Hex(offset)}'></a><h3>0x${Hex(offset)} ${tag} [${count}]</h3>\n${body}</div>\n`;
+  }
+  return `${text}</div>\n`;
+}
+
 // A report of a U8__ block holding `bytes` (each byte raw, then ", ") and a
 // CHAR block holding `text` (raw bytes), written by hand in the report's
 // markup.
 export function ByteReport({ bytes, text }) {
-  const u8 = [];
-  for (const byte of bytes) u8.push(byte, 0x2c, 0x20);
-  return Buffer.concat([
-    Buffer.from("<div><a name='a_14'></a><h3>0x14 MD33 [2]</h3>\n" +
-                `<div><a name='i_0'></a><b>#0</b> U8__-0 [${bytes.length}] <a href='#a_40'> 0x40</a></div>\n` +
-                `<div><a name='i_1'></a><b>#1</b> CHAR-0 [${text.length}] <a href='#a_80'> 0x80</a></div>\n` +
-                `<div><a name='a_40'></a><h3>0x40 U8__ [${bytes.length}]</h3>\n<span>{`),
-    Buffer.from(u8),
-    Buffer.from(`}</span></br></div>\n<div><a name='a_80'></a><h3>0x80 CHAR [${text.length}]</h3>\n<span>'`),
-    Buffer.from(text),
-    Buffer.from("'</span></br></div>\n</div>\n"),
-  ]);
+  const Latin1 = (codes) => Buffer.from(codes).toString("latin1");
+  return Buffer.from(HandReport(0x14, [
+    { tag: "U8__", offset: 0x40, count: bytes.length, body: `<span>{${Latin1(bytes.flatMap((byte) => [byte, 0x2c, 0x20]))}}</span></br>` },
+    { tag: "CHAR", offset: 0x80, count: text.length, body: `<span>'${Latin1(text)}'</span></br>` },
+  ]), "latin1");
 }
 
 export class Faults {

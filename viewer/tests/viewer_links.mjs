@@ -11,7 +11,7 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, BenchReport, Fail, Faults, Load, OpenViewer, ReportOf, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, BenchReport, Fail, Faults, HandReport, Load, OpenViewer, ReportOf, Scratch, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's links were NOT checked in a browser";
 
@@ -154,18 +154,9 @@ async function CheckToc(faults, tab, report, rows, what) {
 // order, with two entries at one offset and a block past the table: the
 // sections hold enough lines to scroll.
 function Shuffled() {
-  const offsets = [0x300, 0x40, 0x180, 0x40, 0x100, 0x500];
-  const Hex = (value) => value.toString(16);
-  let text = `<div><a name='a_400'></a><h3>0x400 MD33 [${offsets.length}]</h3>\n`;
-  offsets.forEach((offset, i) => {
-    text += `<div><a name='i_${i}'></a><b>#${i}</b> BLK${i}-0 [1] <a href='#a_${Hex(offset)}'> 0x${Hex(offset)}</a></div>\n`;
-  });
-  offsets.forEach((offset, i) => {
-    text += `<div><a name='a_${Hex(offset)}'></a><h3>0x${Hex(offset)} BLK${i} [1]</h3>\n`;
-    for (let line = 0; line < 60; line++) text += `<b>Line ${line} = </b>${i}</br>`;
-    text += "</div>\n";
-  });
-  return `${text}</div>\n`;
+  const lines = (i) => Array.from({ length: 60 }, (_, line) => `<b>Line ${line} = </b>${i}</br>`).join("");
+  return HandReport(0x400, [0x300, 0x40, 0x180, 0x40, 0x100, 0x500].map((offset, i) =>
+    ({ tag: `BLK${i}`, offset, count: 1, body: lines(i) })));
 }
 
 async function Main() {
