@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "report/forms.h"
-#include "report/m3.h"
+#include "report/report_driver.h"
 #include "report/number_text.h"
 #include "report/output.h"
 
@@ -74,7 +74,7 @@ struct Report {
   NullSink sink;
   Output output{sink};
   MemoryInput input{{}};
-  M3 m3{input, output};
+  ReportDriver driver{input, output, {}};
 };
 
 struct Stream {
@@ -122,7 +122,7 @@ void BM_U32HexadecimalOstream(benchmark::State& state) {
 // A field line of a u32, as record printers write most of their fields.
 void BM_U32FieldLine(benchmark::State& state) {
   Report report;
-  Items(state, ModelWords(), [&](std::uint32_t w) { FieldLine(report.m3, "Flags", w); });
+  Items(state, ModelWords(), [&](std::uint32_t w) { FieldLine(report.driver, "Flags", w); });
 }
 void BM_U32FieldLineOstream(benchmark::State& state) {
   Stream s;
@@ -147,7 +147,7 @@ std::vector<Group> Groups() {
 }
 void BM_GroupLine(benchmark::State& state) {
   Report report;
-  Items(state, Groups(), [&](const Group& g) { GroupLine(report.m3, "Unknown0", g.words); });
+  Items(state, Groups(), [&](const Group& g) { GroupLine(report.driver, "Unknown0", g.words); });
 }
 void BM_GroupLineOstream(benchmark::State& state) {
   Stream s;
@@ -170,7 +170,7 @@ std::vector<Reference> References() {
 }
 void BM_ReferenceLine(benchmark::State& state) {
   Report report;
-  Items(state, References(), [&](const Reference& r) { ReferenceLine(report.m3, "BonesBONE", r); });
+  Items(state, References(), [&](const Reference& r) { ReferenceLine(report.driver, "BonesBONE", r); });
 }
 void BM_ReferenceLineOstream(benchmark::State& state) {
   Stream s;

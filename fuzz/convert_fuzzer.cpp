@@ -15,7 +15,7 @@
 #include <span>
 
 #include "capped_sink.h"
-#include "report/convert.h"
+#include "convert/convert.h"
 
 namespace {
 

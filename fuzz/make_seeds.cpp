@@ -10,7 +10,7 @@
 
 #include "m3builder/m3_builder.h"
 #include "m3builder/sample_model.h"
-#include "report/tag_handler_map.h"
+#include "sections/tag_handler_map.h"
 
 namespace {
 

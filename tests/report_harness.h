@@ -8,7 +8,7 @@
 
 #include "capped_sink.h"
 #include "m3builder/m3_builder.h"
-#include "report/convert.h"
+#include "convert/convert.h"
 #include "string_sink.h"
 
 namespace quorbel::testing {

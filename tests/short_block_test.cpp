@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "m3builder/m3_builder.h"
-#include "report/tag_handler_map.h"
+#include "sections/tag_handler_map.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "reference_report.h"
-#include "report/tag_handler_map.h"
+#include "sections/tag_handler_map.h"
 #include "report_harness.h"
 
 namespace quorbel::testing {
@@ -62,7 +62,7 @@ TEST(TagCoverage, EveryRegisteredTagHasAFixtureOfItsReport) {
     EXPECT_TRUE(reference::SameText(Report(file), reference::Report(file))) << tag;
   }
   for (const auto& [tag, fixture] : kFixtures) {
-    EXPECT_TRUE(TagHandlerMap.contains(TagNamed(tag).value)) << tag << " has no handler";
+    EXPECT_NE(FindTagHandler(TagHandlerMap, TagNamed(tag)), nullptr) << tag << " has no handler";
   }
 }
 

@@ -15,14 +15,14 @@
 namespace quorbel::testing {
 namespace {
 
-// The text that `write` gives, written through an M3 over no input.
-std::string Written(const std::function<void(M3&)>& write) {
+// The text that `write` gives, written through a driver over no input and no handlers.
+std::string Written(const std::function<void(ReportDriver&)>& write) {
   MemoryInput input({});
   StringSink sink;
   {
     Output output(sink);
-    M3 m3(input, output);
-    write(m3);
+    ReportDriver report(input, output, {});
+    write(report);
     output.Flush();
   }
   return sink.text;
@@ -41,18 +41,18 @@ TEST(FloatText, GeneralNotationWithSixDigits) {
         Case{1e-45f, "1.4013e-45"}, Case{std::numeric_limits<float>::infinity(), "inf"},
         Case{-std::numeric_limits<float>::infinity(), "-inf"},
         Case{std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
-    EXPECT_EQ(Written([&](M3& m3) { WriteLine(m3.output, c.value); }), c.text) << c.value;
+    EXPECT_EQ(Written([&](ReportDriver& report) { WriteLine(report.output, c.value); }), c.text) << c.value;
   }
 }
 
 TEST(FieldLine, EachTypeHasItsForm) {
-  EXPECT_EQ(Written([](M3& m3) {
-              FieldLine(m3, "Version", std::uint32_t{23});
-              FieldLine(m3, "u32", std::uint32_t{4294967295u});
-              FieldLine(m3, "i32", std::int32_t{-1});
-              FieldLine(m3, "u16", std::uint16_t{65535});
-              FieldLine(m3, "i16", std::int16_t{-1});
-              FieldLine(m3, "f", 1.5f);
+  EXPECT_EQ(Written([](ReportDriver& report) {
+              FieldLine(report, "Version", std::uint32_t{23});
+              FieldLine(report, "u32", std::uint32_t{4294967295u});
+              FieldLine(report, "i32", std::int32_t{-1});
+              FieldLine(report, "u16", std::uint16_t{65535});
+              FieldLine(report, "i16", std::int16_t{-1});
+              FieldLine(report, "f", 1.5f);
             }),
             "<b>Version = </b>23</br><b>u32 = </b>4294967295</br><b>i32 = </b>-1</br>"
             "<b>u16 = </b>65535</br><b>i16 = </b>-1</br><b>f = </b>1.5</br>");
@@ -61,20 +61,20 @@ TEST(FieldLine, EachTypeHasItsForm) {
 TEST(GroupLine, WordsInHexadecimalThenDecimalAgain) {
   const std::uint32_t words[] = {0, 26, 4294967295u};
   const std::uint16_t shorts[] = {10, 65535};
-  EXPECT_EQ(Written([&](M3& m3) {
-              GroupLine(m3, "Unknown0", words);
-              FieldLine(m3, "Flags", std::uint32_t{26});
-              GroupLine(m3, "s1", shorts);
+  EXPECT_EQ(Written([&](ReportDriver& report) {
+              GroupLine(report, "Unknown0", words);
+              FieldLine(report, "Flags", std::uint32_t{26});
+              GroupLine(report, "s1", shorts);
             }),
             "<b>Unknown0 = {</b>0 1a ffffffff }</br><b>Flags = </b>26</br>"
             "<b>s1 = {</b>a ffff }</br>");
 }
 
 TEST(ReferenceLines, CountsAndIndicesAreUnsignedDecimal) {
-  EXPECT_EQ(Written([](M3& m3) {
-              ReferenceLine(m3, "BonesBONE", Reference{5, 12});
-              ReferenceLine(m3, "Zero", Reference{0, 0});
-              ReferenceLine(m3, "Big", Reference{2147483648u, 4294967295u});
+  EXPECT_EQ(Written([](ReportDriver& report) {
+              ReferenceLine(report, "BonesBONE", Reference{5, 12});
+              ReferenceLine(report, "Zero", Reference{0, 0});
+              ReferenceLine(report, "Big", Reference{2147483648u, 4294967295u});
             }),
             "<b>BonesBONE = </b> [5]:</b> <a href='#i_12'>#12</a></br>"
             "<b>Zero = </b> [0]:</b> <a href='#i_0'>#0</a></br>"
@@ -82,10 +82,10 @@ TEST(ReferenceLines, CountsAndIndicesAreUnsignedDecimal) {
 }
 
 TEST(ReferenceLines, AnimationReferenceLinksItsIdInHexadecimal) {
-  EXPECT_EQ(Written([](M3& m3) {
-              AnimationReferenceLine(m3, "ar1", AnimationReference{0, 6, 1000});
-              AnimationReferenceLine(m3, "ar2", AnimationReference{65535, 65535, 0});
-              ReferenceLine(m3, "After", Reference{16, 26});
+  EXPECT_EQ(Written([](ReportDriver& report) {
+              AnimationReferenceLine(report, "ar1", AnimationReference{0, 6, 1000});
+              AnimationReferenceLine(report, "ar2", AnimationReference{65535, 65535, 0});
+              ReferenceLine(report, "After", Reference{16, 26});
             }),
             "<b>ar1 = </b><b> [Flags: 0, AnimFlags: 6] </b> <a href='#id_3e8'>#3e8</a></br>"
             "<b>ar2 = </b><b> [Flags: 65535, AnimFlags: 65535] </b> <a href='#id_0'>#0</a></br>"
@@ -97,14 +97,14 @@ TEST(CompoundTexts, VectorQuadMatrixAndBounds) {
   for (int i = 0; i != 4; ++i) identity.m[5 * i] = 1.0f;
   Matrix counting{};
   for (int i = 0; i != 16; ++i) counting.m[i] = float(i);
-  EXPECT_EQ(Written([&](M3& m3) {
-              FieldLine(m3, "v", Vec3{1.0f, 0.5f, -2.0f});
-              FieldLine(m3, "q", Quad{0, 0, 0, 1});
-              FieldLine(m3, "xyzw", Quad{1, 2, 3, 4});
-              FieldLine(m3, "I", identity);
-              FieldLine(m3, "M", counting);
-              FieldLine(m3, "b", Bounds{{-1, -1, 0}, {1, 1, 2}, 1.5f});
-              FieldLine(m3, "same", Bounds{{1, 1, 1}, {1, 1, 1}, 0});
+  EXPECT_EQ(Written([&](ReportDriver& report) {
+              FieldLine(report, "v", Vec3{1.0f, 0.5f, -2.0f});
+              FieldLine(report, "q", Quad{0, 0, 0, 1});
+              FieldLine(report, "xyzw", Quad{1, 2, 3, 4});
+              FieldLine(report, "I", identity);
+              FieldLine(report, "M", counting);
+              FieldLine(report, "b", Bounds{{-1, -1, 0}, {1, 1, 2}, 1.5f});
+              FieldLine(report, "same", Bounds{{1, 1, 1}, {1, 1, 1}, 0});
             }),
             "<b>v = </b>(1, 0.5, -2)</br>"
             "<b>q = </b>(1, 0, 0, 0)</br>"

@@ -8,7 +8,7 @@
 #include "app/messages.h"
 #include "app/platform.h"
 #include "app/random_access_file.h"
-#include "report/convert.h"
+#include "convert/convert.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "report/convert.h"
+#include "report/conversion_result.h"
 #include "report/messages.h"
 
 namespace quorbel {

@@ -9,7 +9,7 @@
 #include <span>
 #include <type_traits>
 
-#include "report/m3.h"
+#include "report/report_driver.h"
 
 namespace quorbel {
 
@@ -21,7 +21,7 @@ inline constexpr std::size_t kReadChunkBytes = std::size_t(1) << 20;
 // as long as `visit` returns true and the input reads. `visit` may move the
 // input.
 template <typename T, typename Visit>
-void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
+void ForEachChunk(ReportDriver& report, std::uint32_t count, Visit&& visit) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (count == 0) return;
   const std::size_t chunk =
@@ -29,12 +29,12 @@ void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
   // Left uninitialised: every element is read before it is used. (Spelled
   // with new, as not every standard library has make_unique_for_overwrite.)
   const std::unique_ptr<T[]> elements(new T[chunk]);
-  std::uint64_t position = m3.input.Position();
+  std::uint64_t position = report.input.Position();
   for (std::uint32_t remaining = count; remaining != 0;) {
     const std::size_t n = std::min<std::size_t>(remaining, chunk);
-    m3.input.Seek(position);
-    m3.input.Read(elements.get(), n * sizeof(T));
-    if (m3.input.Failed()) return;
+    report.input.Seek(position);
+    report.input.Read(elements.get(), n * sizeof(T));
+    if (report.input.Failed()) return;
     position += n * sizeof(T);
     remaining -= std::uint32_t(n);
     if (!visit(std::span<const T>(elements.get(), n))) return;
@@ -43,10 +43,10 @@ void ForEachChunk(M3& m3, std::uint32_t count, Visit&& visit) {
 
 // Calls `visit` on each of `count` elements, until the run stops.
 template <typename T, typename Visit>
-void ForEachElement(M3& m3, std::uint32_t count, Visit&& visit) {
-  ForEachChunk<T>(m3, count, [&](std::span<const T> elements) {
+void ForEachElement(ReportDriver& report, std::uint32_t count, Visit&& visit) {
+  ForEachChunk<T>(report, count, [&](std::span<const T> elements) {
     for (const T& element : elements) {
-      if (m3.Stopped()) return false;
+      if (report.Stopped()) return false;
       visit(element);
     }
     return true;
@@ -57,20 +57,20 @@ void ForEachElement(M3& m3, std::uint32_t count, Visit&& visit) {
 // full: the size rule, then a word to the diagnostics if the block runs past
 // the end of the input.
 template <typename T>
-bool AdmitShownBlock(M3& m3, const TableEntry& entry) {
-  if (!m3.AdmitBlock(entry, sizeof(T))) return false;
-  m3.NoteMissingBytes(Region::kBlock, entry, std::uint64_t(entry.count) * sizeof(T));
+bool AdmitShownBlock(ReportDriver& report, const TableEntry& entry) {
+  if (!report.AdmitBlock(entry, sizeof(T))) return false;
+  report.NoteMissingBytes(Region::kBlock, entry, std::uint64_t(entry.count) * sizeof(T));
   return true;
 }
 
 // Reads the one record at the entry's offset, whatever the entry's count;
 // false if the read failed.
 template <typename Record>
-bool ReadOneRecord(M3& m3, const TableEntry& entry, Record& record) {
+bool ReadOneRecord(ReportDriver& report, const TableEntry& entry, Record& record) {
   static_assert(std::is_trivially_copyable_v<Record>);
-  m3.NoteMissingBytes(Region::kBlock, entry, sizeof record);
-  m3.input.Read(&record, sizeof record);
-  return !m3.input.Failed();
+  report.NoteMissingBytes(Region::kBlock, entry, sizeof record);
+  report.input.Read(&record, sizeof record);
+  return !report.input.Failed();
 }
 
 }  // namespace quorbel

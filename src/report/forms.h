@@ -1,26 +1,8 @@
 // The shared forms of the report: how each value becomes text, and the
 // lines that record printers, array sections and the frame are made of.
 //
-// A value's text is chosen by its type alone, in one step: the table of
-// TextOf below, whose rows come in this order.
-//
-//   type                      text
-//   "literal"                 as it stands
-//   std::uint32_t, uint16_t   unsigned decimal
-//   std::int32_t, int16_t     signed decimal
-//   float                     general notation, 6 significant digits ("%g")
-//   Hex                       lowercase hexadecimal without prefix or leading
-//                             zeros: offsets in anchors and links, animation ids
-//   GroupWords                the words of a group line: each as Hex, then " "
-//   FileByte                  a byte from the file: '&', '<' and '>' as
-//                             character references, every other byte as it is
-//                             (kFileByteTexts, the one escape table)
-//   Tag                       its four characters in reading order, as FileBytes
-//   Vec2, Vec3, Quad,         WriteVec2, WriteVec3, WriteQuad, WriteMatrix,
-//   Matrix, Bounds            WriteBounds
-//   Reference                 " [count]:</b> <a href='#i_index'>#index</a></br>"
-//   AnimationReference        "<b> [Flags: flags, AnimFlags: animFlags] </b>
-//                             <a href='#id_ID'>#ID</a></br>", ID the id as Hex
+// A value's text is chosen by its type alone, in one step: by the overload
+// of TextOf for that type below, each with its text beside it.
 //
 // No other type has a text: a bool, a character or byte type, or any
 // other number type fails to compile where a value is put, and so does a
@@ -44,7 +26,7 @@
 
 #include "m3/container.h"
 #include "m3/values.h"
-#include "report/m3.h"
+#include "report/report_driver.h"
 #include "report/number_text.h"
 #include "report/output.h"
 
@@ -87,13 +69,13 @@ inline constexpr std::array<FileByteText, 256> kFileByteTexts = [] {
   return texts;
 }();
 
-// Each value by its row of the table.
+// Each value by the TextOf of its type.
 template <typename Line, typename... Values>
 constexpr void Put(Line& line, const Values&... values) {
   (TextOf(line, values), ...);
 }
 
-// The table: how each type of value becomes text.
+// How each type of value becomes text.
 
 // Number types without a row of their own: bool, the character and byte
 // types, and the wider or other integers and floats.
@@ -101,6 +83,7 @@ template <typename Line, typename Number>
 requires std::is_arithmetic_v<Number>
 void TextOf(Line& line, Number value) = delete;
 
+// A literal: as it stands.
 template <typename Line, std::size_t N>
 constexpr void TextOf(Line& line, const char (&literal)[N]) {
   line.Piece(N - 1, [&literal](char* out) {
@@ -109,6 +92,7 @@ constexpr void TextOf(Line& line, const char (&literal)[N]) {
   });
 }
 
+// Unsigned decimal; a uint16_t as a uint32_t.
 template <typename Line>
 constexpr void TextOf(Line& line, std::uint32_t value) {
   line.Piece(kDecimalRoom, [value](char* out) { return DecimalText(out, value); });
@@ -119,6 +103,7 @@ constexpr void TextOf(Line& line, std::uint16_t value) {
   TextOf(line, std::uint32_t{value});
 }
 
+// Signed decimal; an int16_t as an int32_t.
 template <typename Line>
 constexpr void TextOf(Line& line, std::int32_t value) {
   line.Piece(kSignedDecimalRoom, [value](char* out) { return DecimalText(out, value); });
@@ -129,22 +114,28 @@ constexpr void TextOf(Line& line, std::int16_t value) {
   TextOf(line, std::int32_t{value});
 }
 
+// General notation with 6 significant digits ("%g").
 template <typename Line>
 constexpr void TextOf(Line& line, float value) {
   line.Piece(kFloatRoom, [value](char* out) { return FloatText(out, value); });
 }
 
+// Lowercase hexadecimal without prefix or leading zeros: offsets in anchors
+// and links, animation ids.
 template <typename Line>
 constexpr void TextOf(Line& line, Hex number) {
   line.Piece(kHexadecimalRoom, [number](char* out) { return HexadecimalText(out, number.value); });
 }
 
+// The words of a group line: each as Hex, then " ".
 template <typename Line, typename Word, std::size_t N>
 constexpr void TextOf(Line& line, const GroupWords<Word, N>& group) {
   for (Word word : group.words) Put(line, Hex{word}, " ");
 }
 
-// All 8 bytes of the byte's text are copied; the length keeps the text.
+// A byte from the file: '&', '<' and '>' as character references, every
+// other byte as it is (kFileByteTexts, the one escape table). All 8 bytes of
+// the byte's text are copied; the length keeps the text.
 template <typename Line>
 constexpr void TextOf(Line& line, FileByte byte) {
   line.Piece(sizeof(FileByteText), [byte](char* out) {
@@ -154,11 +145,13 @@ constexpr void TextOf(Line& line, FileByte byte) {
   });
 }
 
+// Its four characters in reading order, as FileBytes.
 template <typename Line>
 constexpr void TextOf(Line& line, Tag tag) {
   for (char c : NameOf(tag).chars) Put(line, FileByte{c});
 }
 
+// The float compounds: their writers below.
 template <typename Line>
 constexpr void TextOf(Line& line, const Vec2& vector) {
   WriteVec2(line, vector);
@@ -291,30 +284,30 @@ concept FieldValue = std::is_same_v<Value, std::uint32_t> || std::is_same_v<Valu
 
 // "<b>label = </b>value</br>"
 template <std::size_t N, FieldValue Value>
-void FieldLine(M3& m3, const char (&label)[N], const Value& value) {
-  WriteLine(m3.output, "<b>", label, " = </b>", value, "</br>");
+void FieldLine(ReportDriver& report, const char (&label)[N], const Value& value) {
+  WriteLine(report.output, "<b>", label, " = </b>", value, "</br>");
 }
 
 // "<b>label = {</b>" and each word in hexadecimal followed by a blank, then
 // "}</br>".
 template <std::size_t N, typename Word, std::size_t Count>
-void GroupLine(M3& m3, const char (&label)[N], const Word (&words)[Count]) {
-  WriteLine(m3.output, "<b>", label, " = {</b>", GroupWords<Word, Count>{std::to_array(words)},
+void GroupLine(ReportDriver& report, const char (&label)[N], const Word (&words)[Count]) {
+  WriteLine(report.output, "<b>", label, " = {</b>", GroupWords<Word, Count>{std::to_array(words)},
             "}</br>");
 }
 
 // "<b>label = </b>" and the reference line.
 template <std::size_t N>
-void ReferenceLine(M3& m3, const char (&label)[N], const Reference& reference) {
-  WriteLine(m3.output, "<b>", label, " = </b>");
-  m3.WriteReference(reference);
+void ReferenceLine(ReportDriver& report, const char (&label)[N], const Reference& reference) {
+  WriteLine(report.output, "<b>", label, " = </b>");
+  report.WriteReference(reference);
 }
 
 // "<b>label = </b>" and the animation reference line.
 template <std::size_t N>
-void AnimationReferenceLine(M3& m3, const char (&label)[N], const AnimationReference& reference) {
-  WriteLine(m3.output, "<b>", label, " = </b>");
-  m3.WriteAnimationReference(reference);
+void AnimationReferenceLine(ReportDriver& report, const char (&label)[N], const AnimationReference& reference) {
+  WriteLine(report.output, "<b>", label, " = </b>");
+  report.WriteAnimationReference(reference);
 }
 
 // The element that an array line's label names by index: the one just past

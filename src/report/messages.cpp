@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "report/m3.h"
+#include "report/report_driver.h"
 
 namespace quorbel {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "report/convert.h"
+#include "report/conversion_result.h"
 #include "report/diagnostics.h"
 
 namespace quorbel {

@@ -1,77 +1,56 @@
-// Records of the bone, attachment and event blocks, with their printers.
+// Records of the bone, attachment and event blocks.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "m3/container.h"
 #include "m3/values.h"
-#include "report/m3.h"
+#include "report/record_layout.h"
+#include "report/section_shapes.h"
+#include "report/tag_handler.h"
 
 namespace quorbel {
 
-struct BoneRecord {
-  std::uint32_t d1;
-  Reference boneName;
-  std::uint32_t flags;
-  std::int16_t parentIndex;
-  std::uint16_t s1;
-  AnimationReference translationAnimation;
-  Vec3 translation;
-  std::uint32_t d2[4];
-  AnimationReference rotationAnimation;
-  Quad rotation;
-  std::uint32_t d3[3];
-  float f1;
-  std::uint32_t d4;
-  AnimationReference scaleAnimation;
-  Vec3 scale;
-  Vec3 v1;
-  std::uint32_t d5[6];
-};
+// clang-format off
+#define QUORBEL_BONE_FIELDS(FIELD)                                                                \
+  FIELD(0, Scalar, std::uint32_t, d1, "d1")                                                       \
+  FIELD(4, Reference, Reference, boneName, "BoneNameCHAR")                                        \
+  FIELD(12, Scalar, std::uint32_t, flags, "Flags")                                                \
+  FIELD(16, Scalar, std::int16_t, parentIndex, "ParentIndex")                                     \
+  FIELD(18, Scalar, std::uint16_t, s1, "s1")                                                      \
+  FIELD(20, AnimationReference, AnimationReference, translationAnimation, "TranslationAnimation") \
+  FIELD(28, Scalar, Vec3, translation, "Translation")                                             \
+  FIELD(40, Group, std::uint32_t[4], d2, "d2")                                                    \
+  FIELD(56, AnimationReference, AnimationReference, rotationAnimation, "RotationAnimation")       \
+  FIELD(64, Scalar, Quad, rotation, "Rotation")                                                   \
+  FIELD(80, Group, std::uint32_t[3], d3, "d3")                                                    \
+  FIELD(92, Scalar, float, f1, "f1")                                                              \
+  FIELD(96, Scalar, std::uint32_t, d4, "d4")                                                      \
+  FIELD(100, AnimationReference, AnimationReference, scaleAnimation, "ScaleAnimation")            \
+  FIELD(108, Scalar, Vec3, scale, "Scale")                                                        \
+  FIELD(120, Scalar, Vec3, v1, "v1")                                                              \
+  FIELD(132, Group, std::uint32_t[6], d5, "d5")
+QUORBEL_RECORD(Bone, 156, QUORBEL_BONE_FIELDS)
 
-struct AttRecord {
-  std::int32_t d1;
-  Reference attachmentName;
-  std::int32_t boneIndex;
-};
+#define QUORBEL_ATT_FIELDS(FIELD)                                      \
+  FIELD(0, Scalar, std::int32_t, d1, "d1")                             \
+  FIELD(4, Reference, Reference, attachmentName, "AttachmentNameCHAR") \
+  FIELD(12, Scalar, std::int32_t, boneIndex, "BoneIndex")
+QUORBEL_RECORD(Att, 16, QUORBEL_ATT_FIELDS)
 
-struct EvntRecord {
-  Reference eventName;
-  std::int16_t s1[4];
-  Matrix matrix;
-  std::int32_t d1[4];
-};
+#define QUORBEL_EVNT_FIELDS(FIELD)                           \
+  FIELD(0, Reference, Reference, eventName, "EventNameCHAR") \
+  FIELD(8, ElementAfter, std::int16_t[4], s1, "s1[4]")       \
+  FIELD(16, Scalar, Matrix, matrix, "Matrix")                \
+  FIELD(80, ElementAfter, std::int32_t[4], d1, "d1 [4]")
+QUORBEL_RECORD(Evnt, 96, QUORBEL_EVNT_FIELDS)
 
-static_assert(sizeof(BoneRecord) == 156);
-static_assert(offsetof(BoneRecord, boneName) == 4);
-static_assert(offsetof(BoneRecord, flags) == 12);
-static_assert(offsetof(BoneRecord, parentIndex) == 16);
-static_assert(offsetof(BoneRecord, s1) == 18);
-static_assert(offsetof(BoneRecord, translationAnimation) == 20);
-static_assert(offsetof(BoneRecord, translation) == 28);
-static_assert(offsetof(BoneRecord, d2) == 40);
-static_assert(offsetof(BoneRecord, rotationAnimation) == 56);
-static_assert(offsetof(BoneRecord, rotation) == 64);
-static_assert(offsetof(BoneRecord, d3) == 80);
-static_assert(offsetof(BoneRecord, f1) == 92);
-static_assert(offsetof(BoneRecord, d4) == 96);
-static_assert(offsetof(BoneRecord, scaleAnimation) == 100);
-static_assert(offsetof(BoneRecord, scale) == 108);
-static_assert(offsetof(BoneRecord, v1) == 120);
-static_assert(offsetof(BoneRecord, d5) == 132);
-
-static_assert(sizeof(AttRecord) == 16);
-static_assert(offsetof(AttRecord, attachmentName) == 4);
-static_assert(offsetof(AttRecord, boneIndex) == 12);
-
-static_assert(sizeof(EvntRecord) == 96);
-static_assert(offsetof(EvntRecord, s1) == 8);
-static_assert(offsetof(EvntRecord, matrix) == 16);
-static_assert(offsetof(EvntRecord, d1) == 80);
-
-void WriteBoneRecord(const BoneRecord& r, M3& m3);
-void WriteAttRecord(const AttRecord& r, M3& m3);
-void WriteEvntRecord(const EvntRecord& r, M3& m3);
+// name, handler, section, labels
+#define QUORBEL_BONE_TAGS(TAG)                           \
+  TAG("BONE", Bone, RecordArraySection<WriteBoneRecord>) \
+  TAG("ATT_", Att, RecordArraySection<WriteAttRecord>)   \
+  TAG("EVNT", Evnt, RecordArraySection<WriteEvntRecord>)
+QUORBEL_BONE_TAGS(QUORBEL_DECLARE_TAG_HANDLER)
+// clang-format on
 
 }  // namespace quorbel

@@ -1,83 +1,61 @@
 // Records of the geometry blocks: divisions, regions, batches and mesh
-// sections, with their printers.
+// sections.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "m3/container.h"
 #include "m3/values.h"
-#include "report/m3.h"
+#include "report/record_layout.h"
+#include "report/section_shapes.h"
+#include "report/tag_handler.h"
 
 namespace quorbel {
 
-struct DivRecord {
-  Reference faces;
-  Reference regions;
-  Reference materials;
-  Reference msec;
-  std::uint32_t unk;
-};
+// clang-format off
+#define QUORBEL_DIV_FIELDS(FIELD)                            \
+  FIELD(0, Reference, Reference, faces, "FacesU16")          \
+  FIELD(8, Reference, Reference, regions, "RegionsREGN")     \
+  FIELD(16, Reference, Reference, materials, "MaterialsBAT") \
+  FIELD(24, Reference, Reference, msec, "MSEC")              \
+  FIELD(32, Scalar, std::uint32_t, unk, "unk")
+QUORBEL_RECORD(Div, 36, QUORBEL_DIV_FIELDS)
 
-struct RegnRecord {
-  std::uint32_t d1;
-  std::uint16_t vertexStart;
-  std::uint16_t vertexCount;
-  std::uint32_t indexStart;
-  std::uint32_t indexCount;
-  std::uint16_t maxBoneSize;
-  std::uint16_t boneStart;
-  std::uint16_t boneCount;
-  std::uint16_t s1[3];
-};
+#define QUORBEL_REGN_FIELDS(FIELD)                             \
+  FIELD(0, Scalar, std::uint32_t, d1, "d1")                    \
+  FIELD(4, Scalar, std::uint16_t, vertexStart, "VertexStart")  \
+  FIELD(6, Scalar, std::uint16_t, vertexCount, "VertexCount")  \
+  FIELD(8, Scalar, std::uint32_t, indexStart, "IndexStart")    \
+  FIELD(12, Scalar, std::uint32_t, indexCount, "IndexCount")   \
+  FIELD(16, Scalar, std::uint16_t, maxBoneSize, "MaxBoneSize") \
+  FIELD(18, Scalar, std::uint16_t, boneStart, "BoneStart")     \
+  FIELD(20, Scalar, std::uint16_t, boneCount, "BoneCount")     \
+  FIELD(22, Group, std::uint16_t[3], s1, "s1")
+QUORBEL_RECORD(Regn, 28, QUORBEL_REGN_FIELDS)
 
-struct BatRecord {
-  std::uint32_t d1;
-  std::uint16_t regionIndex;
-  std::uint16_t s1[2];
-  std::uint16_t materialIndex;
-  std::uint16_t s2;
-  std::uint8_t unshown[2];
-};
+#define QUORBEL_BAT_FIELDS(FIELD)                                  \
+  FIELD(0, Scalar, std::uint32_t, d1, "d1")                        \
+  FIELD(4, Scalar, std::uint16_t, regionIndex, "RegionIndex")      \
+  FIELD(6, Group, std::uint16_t[2], s1, "s1")                      \
+  FIELD(10, Scalar, std::uint16_t, materialIndex, "MaterialIndex") \
+  FIELD(12, Scalar, std::uint16_t, s2, "s2")                       \
+  FIELD(14, Hidden, std::uint8_t[2], unshown, "")
+QUORBEL_RECORD(Bat, 16, QUORBEL_BAT_FIELDS)
 
-struct MsecRecord {
-  std::uint32_t d1;
-  AnimationReference boundsAnimation;
-  Vec3 ext1[2];
-  std::uint32_t d2[8];
-};
+#define QUORBEL_MSEC_FIELDS(FIELD)                                                     \
+  FIELD(0, Scalar, std::uint32_t, d1, "d1")                                            \
+  FIELD(4, AnimationReference, AnimationReference, boundsAnimation, "BoundsAnimation") \
+  FIELD(12, ScalarArray, Vec3[2], ext1, "ext1")                                        \
+  FIELD(36, Group, std::uint32_t[8], d2, "d2")
+QUORBEL_RECORD(Msec, 68, QUORBEL_MSEC_FIELDS)
 
-static_assert(sizeof(DivRecord) == 36);
-static_assert(offsetof(DivRecord, regions) == 8);
-static_assert(offsetof(DivRecord, materials) == 16);
-static_assert(offsetof(DivRecord, msec) == 24);
-static_assert(offsetof(DivRecord, unk) == 32);
-
-static_assert(sizeof(RegnRecord) == 28);
-static_assert(offsetof(RegnRecord, vertexStart) == 4);
-static_assert(offsetof(RegnRecord, vertexCount) == 6);
-static_assert(offsetof(RegnRecord, indexStart) == 8);
-static_assert(offsetof(RegnRecord, indexCount) == 12);
-static_assert(offsetof(RegnRecord, maxBoneSize) == 16);
-static_assert(offsetof(RegnRecord, boneStart) == 18);
-static_assert(offsetof(RegnRecord, boneCount) == 20);
-static_assert(offsetof(RegnRecord, s1) == 22);
-
-static_assert(sizeof(BatRecord) == 16);
-static_assert(offsetof(BatRecord, regionIndex) == 4);
-static_assert(offsetof(BatRecord, s1) == 6);
-static_assert(offsetof(BatRecord, materialIndex) == 10);
-static_assert(offsetof(BatRecord, s2) == 12);
-static_assert(offsetof(BatRecord, unshown) == 14);
-
-static_assert(sizeof(MsecRecord) == 68);
-static_assert(offsetof(MsecRecord, boundsAnimation) == 4);
-static_assert(offsetof(MsecRecord, ext1) == 12);
-static_assert(offsetof(MsecRecord, d2) == 36);
-
-void WriteDivRecord(const DivRecord& r, M3& m3);
-void WriteRegnRecord(const RegnRecord& r, M3& m3);
-void WriteBatRecord(const BatRecord& r, M3& m3);
-void WriteMsecRecord(const MsecRecord& r, M3& m3);
+// name, handler, section, labels
+#define QUORBEL_GEOMETRY_TAGS(TAG)                       \
+  TAG("DIV_", Div, RecordArraySection<WriteDivRecord>)   \
+  TAG("REGN", Regn, RecordArraySection<WriteRegnRecord>) \
+  TAG("BAT_", Bat, RecordArraySection<WriteBatRecord>)   \
+  TAG("MSEC", Msec, RecordArraySection<WriteMsecRecord>)
+QUORBEL_GEOMETRY_TAGS(QUORBEL_DECLARE_TAG_HANDLER)
+// clang-format on
 
 }  // namespace quorbel

@@ -2,126 +2,77 @@
 // model's data is reached.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "m3/container.h"
 #include "m3/values.h"
-#include "report/m3.h"
+#include "report/record_layout.h"
+#include "report/section_shapes.h"
+#include "report/tag_handler.h"
 
 namespace quorbel {
 
-struct ModlRecord {
-  Reference maxFilename;
-  std::uint32_t version;
-  Reference sequences;
-  Reference sequencesStc;
-  Reference sequencesStg;
-  std::uint32_t unknown0[3];
-  Reference sequencesSts;
-  Reference bones;
-  std::uint32_t unknown1;
-  std::uint32_t flags;
-  Reference vertices;
-  Reference geometry;
-  Reference boneLookup;
-  Bounds bounds;
-  std::uint32_t unknown2[13];
-  Reference attachments;
-  Reference attachmentLookup;
-  Reference lights;
-  Reference shbx;
-  Reference cameras;
-  Reference unknownA;
-  Reference materialGroups;
-  Reference materials;
-  Reference dis;
-  Reference cmp;
-  Reference ter;
-  Reference vol;
-  std::uint32_t unknown3[2];
-  Reference crep;
-  Reference par;
-  Reference parc;
-  Reference rib;
-  Reference proj;
-  Reference forces;
-  Reference wrp;
-  std::uint32_t unknown4[2];
-  Reference phrb;
-  std::uint32_t unknown5[6];
-  Reference ikjt;
-  std::uint32_t unknown6[2];
-  Reference patu;
-  Reference trgd;
-  Reference bonesIref;
-  Reference unknownB;
-  Matrix matrix;
-  Bounds bounds1;
-  Reference ssgs;
-  Reference atvl;
-  Reference unknownC;
-  Reference unknownD;
-  Reference bbsc;
-  Reference tdm;
-  std::uint32_t unknown7[3];
-};
+// clang-format off
+#define QUORBEL_MODL_FIELDS(FIELD)                                          \
+  FIELD(0, Reference, Reference, maxFilename, "MaxFilenameCHAR")            \
+  FIELD(8, Scalar, std::uint32_t, version, "Version")                       \
+  FIELD(12, Reference, Reference, sequences, "SequencesSEQS")               \
+  FIELD(20, Reference, Reference, sequencesStc, "SequencesSTC")             \
+  FIELD(28, Reference, Reference, sequencesStg, "SequencesSTG")             \
+  FIELD(36, Group, std::uint32_t[3], unknown0, "Unknown0")                  \
+  FIELD(48, Reference, Reference, sequencesSts, "SequencesSTS")             \
+  FIELD(56, Reference, Reference, bones, "BonesBONE")                       \
+  FIELD(64, Scalar, std::uint32_t, unknown1, "Unknown1")                    \
+  FIELD(68, Scalar, std::uint32_t, flags, "Flags")                          \
+  FIELD(72, Reference, Reference, vertices, "VerticesU8")                   \
+  FIELD(80, Reference, Reference, geometry, "GeometryDIV")                  \
+  FIELD(88, Reference, Reference, boneLookup, "BoneLookupU16")              \
+  FIELD(96, Scalar, Bounds, bounds, "Bounds")                               \
+  FIELD(124, Group, std::uint32_t[13], unknown2, "Unknown2")                \
+  FIELD(176, Reference, Reference, attachments, "AttachmentATT")            \
+  FIELD(184, Reference, Reference, attachmentLookup, "AttachmentLookupU16") \
+  FIELD(192, Reference, Reference, lights, "Lights")                        \
+  FIELD(200, Reference, Reference, shbx, "SHBX")                            \
+  FIELD(208, Reference, Reference, cameras, "Cameras")                      \
+  FIELD(216, Reference, Reference, unknownA, "A_U16")                       \
+  FIELD(224, Reference, Reference, materialGroups, "MaterialGroupsMATM")    \
+  FIELD(232, Reference, Reference, materials, "MaterialMAT")                \
+  FIELD(240, Reference, Reference, dis, "DIS")                              \
+  FIELD(248, Reference, Reference, cmp, "CMP")                              \
+  FIELD(256, Reference, Reference, ter, "TER")                              \
+  FIELD(264, Reference, Reference, vol, "VOL")                              \
+  FIELD(272, Group, std::uint32_t[2], unknown3, "Unknown3")                 \
+  FIELD(280, Reference, Reference, crep, "CREP")                            \
+  FIELD(288, Reference, Reference, par, "PAR")                              \
+  FIELD(296, Reference, Reference, parc, "PARC")                            \
+  FIELD(304, Reference, Reference, rib, "RIB")                              \
+  FIELD(312, Reference, Reference, proj, "PROJ")                            \
+  FIELD(320, Reference, Reference, forces, "FOR")                           \
+  FIELD(328, Reference, Reference, wrp, "WRP")                              \
+  FIELD(336, Group, std::uint32_t[2], unknown4, "Unknown4")                 \
+  FIELD(344, Reference, Reference, phrb, "PHRB")                            \
+  FIELD(352, Group, std::uint32_t[6], unknown5, "Unknown5")                 \
+  FIELD(376, Reference, Reference, ikjt, "IKJT")                            \
+  FIELD(384, Group, std::uint32_t[2], unknown6, "Unknown6")                 \
+  FIELD(392, Reference, Reference, patu, "PATU")                            \
+  FIELD(400, Reference, Reference, trgd, "TRGD")                            \
+  FIELD(408, Reference, Reference, bonesIref, "BonesIREF")                  \
+  FIELD(416, Reference, Reference, unknownB, "B_I32")                       \
+  FIELD(424, Scalar, Matrix, matrix, "Matrix")                              \
+  FIELD(488, Scalar, Bounds, bounds1, "Bounds1")                            \
+  FIELD(516, Reference, Reference, ssgs, "SSGS")                            \
+  FIELD(524, Reference, Reference, atvl, "ATVL")                            \
+  FIELD(532, Reference, Reference, unknownC, "C_U16")                       \
+  FIELD(540, Reference, Reference, unknownD, "D_U16")                       \
+  FIELD(548, Reference, Reference, bbsc, "BBSC")                            \
+  FIELD(556, Reference, Reference, tdm, "TDM")                              \
+  FIELD(564, Group, std::uint32_t[3], unknown7, "Unknown7")
+QUORBEL_RECORD(Modl, 576, QUORBEL_MODL_FIELDS)
 
-static_assert(sizeof(ModlRecord) == 576);
-static_assert(offsetof(ModlRecord, maxFilename) == 0);
-static_assert(offsetof(ModlRecord, version) == 8);
-static_assert(offsetof(ModlRecord, sequences) == 12);
-static_assert(offsetof(ModlRecord, sequencesStc) == 20);
-static_assert(offsetof(ModlRecord, sequencesStg) == 28);
-static_assert(offsetof(ModlRecord, unknown0) == 36);
-static_assert(offsetof(ModlRecord, sequencesSts) == 48);
-static_assert(offsetof(ModlRecord, bones) == 56);
-static_assert(offsetof(ModlRecord, unknown1) == 64);
-static_assert(offsetof(ModlRecord, flags) == 68);
-static_assert(offsetof(ModlRecord, vertices) == 72);
-static_assert(offsetof(ModlRecord, geometry) == 80);
-static_assert(offsetof(ModlRecord, boneLookup) == 88);
-static_assert(offsetof(ModlRecord, bounds) == 96);
-static_assert(offsetof(ModlRecord, unknown2) == 124);
-static_assert(offsetof(ModlRecord, attachments) == 176);
-static_assert(offsetof(ModlRecord, attachmentLookup) == 184);
-static_assert(offsetof(ModlRecord, lights) == 192);
-static_assert(offsetof(ModlRecord, shbx) == 200);
-static_assert(offsetof(ModlRecord, cameras) == 208);
-static_assert(offsetof(ModlRecord, unknownA) == 216);
-static_assert(offsetof(ModlRecord, materialGroups) == 224);
-static_assert(offsetof(ModlRecord, materials) == 232);
-static_assert(offsetof(ModlRecord, dis) == 240);
-static_assert(offsetof(ModlRecord, cmp) == 248);
-static_assert(offsetof(ModlRecord, ter) == 256);
-static_assert(offsetof(ModlRecord, vol) == 264);
-static_assert(offsetof(ModlRecord, unknown3) == 272);
-static_assert(offsetof(ModlRecord, crep) == 280);
-static_assert(offsetof(ModlRecord, par) == 288);
-static_assert(offsetof(ModlRecord, parc) == 296);
-static_assert(offsetof(ModlRecord, rib) == 304);
-static_assert(offsetof(ModlRecord, proj) == 312);
-static_assert(offsetof(ModlRecord, forces) == 320);
-static_assert(offsetof(ModlRecord, wrp) == 328);
-static_assert(offsetof(ModlRecord, unknown4) == 336);
-static_assert(offsetof(ModlRecord, phrb) == 344);
-static_assert(offsetof(ModlRecord, unknown5) == 352);
-static_assert(offsetof(ModlRecord, ikjt) == 376);
-static_assert(offsetof(ModlRecord, unknown6) == 384);
-static_assert(offsetof(ModlRecord, patu) == 392);
-static_assert(offsetof(ModlRecord, trgd) == 400);
-static_assert(offsetof(ModlRecord, bonesIref) == 408);
-static_assert(offsetof(ModlRecord, unknownB) == 416);
-static_assert(offsetof(ModlRecord, matrix) == 424);
-static_assert(offsetof(ModlRecord, bounds1) == 488);
-static_assert(offsetof(ModlRecord, ssgs) == 516);
-static_assert(offsetof(ModlRecord, atvl) == 524);
-static_assert(offsetof(ModlRecord, unknownC) == 532);
-static_assert(offsetof(ModlRecord, unknownD) == 540);
-static_assert(offsetof(ModlRecord, bbsc) == 548);
-static_assert(offsetof(ModlRecord, tdm) == 556);
-static_assert(offsetof(ModlRecord, unknown7) == 564);
-
-void WriteModlRecord(const ModlRecord& record, M3& m3);
+// name, handler, section, labels
+#define QUORBEL_MODEL_TAGS(TAG)                        \
+  TAG("MODL", Modl, OneRecordSection<WriteModlRecord>)
+QUORBEL_MODEL_TAGS(QUORBEL_DECLARE_TAG_HANDLER)
+// clang-format on
 
 }  // namespace quorbel

@@ -1,84 +1,59 @@
 // Records of the sequence blocks: SEQS, STG_, STC_ and STS_.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "m3/container.h"
 #include "m3/values.h"
-#include "report/m3.h"
+#include "report/record_layout.h"
+#include "report/section_shapes.h"
+#include "report/tag_handler.h"
 
 namespace quorbel {
 
-struct SeqsRecord {
-  std::uint32_t d1[2];
-  Reference sequenceName;
-  std::uint32_t d2;
-  std::uint32_t timeLength;
-  std::uint32_t d3;
-  std::uint32_t flags;
-  std::uint32_t d4[5];
-  Bounds bounds;
-  std::uint32_t d5[2];
-};
+// clang-format off
+#define QUORBEL_SEQS_FIELDS(FIELD)                                 \
+  FIELD(0, Group, std::uint32_t[2], d1, "d1")                      \
+  FIELD(8, Reference, Reference, sequenceName, "SequenceNameCHAR") \
+  FIELD(16, Scalar, std::uint32_t, d2, "d2")                       \
+  FIELD(20, Scalar, std::uint32_t, timeLength, "TimeLength")       \
+  FIELD(24, Scalar, std::uint32_t, d3, "d3")                       \
+  FIELD(28, Scalar, std::uint32_t, flags, "Flags")                 \
+  FIELD(32, Group, std::uint32_t[5], d4, "d4")                     \
+  FIELD(52, Scalar, Bounds, bounds, "Bounds")                      \
+  FIELD(80, Group, std::uint32_t[2], d5, "d5")
+QUORBEL_RECORD(Seqs, 88, QUORBEL_SEQS_FIELDS)
 
-struct StgRecord {
-  Reference sequenceName;
-  Reference sequenceIds;
-};
+#define QUORBEL_STG_FIELDS(FIELD)                                  \
+  FIELD(0, Reference, Reference, sequenceName, "SequenceNameCHAR") \
+  FIELD(8, Reference, Reference, sequenceIds, "SequenceIDU32")
+QUORBEL_RECORD(Stg, 16, QUORBEL_STG_FIELDS)
 
-struct StcRecord {
-  Reference sequenceName;
-  std::uint32_t d1;
-  std::uint16_t sequenceIndex;
-  std::uint16_t sequenceIndex1;
-  Reference animationIds;
-  Reference animationLookup;
-  std::uint32_t d2;
-  Reference sequenceData[13];
-};
+#define QUORBEL_STC_FIELDS(FIELD)                                           \
+  FIELD(0, Reference, Reference, sequenceName, "SequenceNameCHAR")          \
+  FIELD(8, Scalar, std::uint32_t, d1, "d1")                                 \
+  FIELD(12, Scalar, std::uint16_t, sequenceIndex, "SequenceIndex")          \
+  FIELD(14, Scalar, std::uint16_t, sequenceIndex1, "SequenceIndex1")        \
+  FIELD(16, Reference, Reference, animationIds, "AnimationIDsU32")          \
+  FIELD(24, Reference, Reference, animationLookup, "AnimationLookupU32")    \
+  FIELD(32, Scalar, std::uint32_t, d2, "d2")                                \
+  FIELD(36, ReferenceArray, Reference[13], sequenceData, "SequenceData[i]")
+QUORBEL_RECORD(Stc, 140, QUORBEL_STC_FIELDS)
 
-struct StsRecord {
-  Reference animationIds;
-  std::uint32_t d1[3];
-  std::uint16_t s1;
-  std::uint16_t s2;
-};
+#define QUORBEL_STS_FIELDS(FIELD)                                 \
+  FIELD(0, Reference, Reference, animationIds, "AnimationIDsU32") \
+  FIELD(8, Group, std::uint32_t[3], d1, "d1")                     \
+  FIELD(20, Scalar, std::uint16_t, s1, "s1")                      \
+  FIELD(22, Scalar, std::uint16_t, s2, "s2")
+QUORBEL_RECORD(Sts, 24, QUORBEL_STS_FIELDS)
 
-static_assert(sizeof(SeqsRecord) == 88);
-static_assert(offsetof(SeqsRecord, d1) == 0);
-static_assert(offsetof(SeqsRecord, sequenceName) == 8);
-static_assert(offsetof(SeqsRecord, d2) == 16);
-static_assert(offsetof(SeqsRecord, timeLength) == 20);
-static_assert(offsetof(SeqsRecord, d3) == 24);
-static_assert(offsetof(SeqsRecord, flags) == 28);
-static_assert(offsetof(SeqsRecord, d4) == 32);
-static_assert(offsetof(SeqsRecord, bounds) == 52);
-static_assert(offsetof(SeqsRecord, d5) == 80);
-
-static_assert(sizeof(StgRecord) == 16);
-static_assert(offsetof(StgRecord, sequenceName) == 0);
-static_assert(offsetof(StgRecord, sequenceIds) == 8);
-
-static_assert(sizeof(StcRecord) == 140);
-static_assert(offsetof(StcRecord, sequenceName) == 0);
-static_assert(offsetof(StcRecord, d1) == 8);
-static_assert(offsetof(StcRecord, sequenceIndex) == 12);
-static_assert(offsetof(StcRecord, sequenceIndex1) == 14);
-static_assert(offsetof(StcRecord, animationIds) == 16);
-static_assert(offsetof(StcRecord, animationLookup) == 24);
-static_assert(offsetof(StcRecord, d2) == 32);
-static_assert(offsetof(StcRecord, sequenceData) == 36);
-
-static_assert(sizeof(StsRecord) == 24);
-static_assert(offsetof(StsRecord, animationIds) == 0);
-static_assert(offsetof(StsRecord, d1) == 8);
-static_assert(offsetof(StsRecord, s1) == 20);
-static_assert(offsetof(StsRecord, s2) == 22);
-
-void WriteSeqsRecord(const SeqsRecord& record, M3& m3);
-void WriteStgRecord(const StgRecord& record, M3& m3);
-void WriteStcRecord(const StcRecord& record, M3& m3);
-void WriteStsRecord(const StsRecord& record, M3& m3);
+// name, handler, section, labels
+#define QUORBEL_SEQUENCE_TAGS(TAG)                       \
+  TAG("SEQS", Seqs, RecordArraySection<WriteSeqsRecord>) \
+  TAG("STG_", Stg, RecordArraySection<WriteStgRecord>)   \
+  TAG("STC_", Stc, RecordArraySection<WriteStcRecord>)   \
+  TAG("STS_", Sts, RecordArraySection<WriteStsRecord>)
+QUORBEL_SEQUENCE_TAGS(QUORBEL_DECLARE_TAG_HANDLER)
+// clang-format on
 
 }  // namespace quorbel

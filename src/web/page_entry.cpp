@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "report/convert.h"
+#include "convert/convert.h"
 #include "report/messages.h"
 #include "web/windowed_input.h"
 

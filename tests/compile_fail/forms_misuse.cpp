@@ -19,53 +19,53 @@ constexpr void TextOf(Line& line, Widest) {
   line.Piece(Output::kMaxReserve, [](char* out) { return out; });
 }
 
-void Uses(M3& m3, const Reference& reference, const AnimationReference& animation,
+void Uses(ReportDriver& report, const Reference& reference, const AnimationReference& animation,
           std::span<const float> floats) {
   const std::uint32_t words[2] = {1, 2};
-  FieldLine(m3, "u32", std::uint32_t{1});
-  FieldLine(m3, "i32", std::int32_t{-1});
-  FieldLine(m3, "u16", std::uint16_t{1});
-  FieldLine(m3, "i16", std::int16_t{-1});
-  FieldLine(m3, "f32", 0.5f);
-  FieldLine(m3, "vector", Vec3{});
-  FieldLine(m3, "quad", Quad{});
-  FieldLine(m3, "matrix", Matrix{});
-  FieldLine(m3, "bounds", Bounds{});
-  GroupLine(m3, "words", words);
-  ReferenceLine(m3, "reference", reference);
-  AnimationReferenceLine(m3, "animation", animation);
-  WriteLine(m3.output, "text", Hex{1}, FileByte{'a'}, MakeTag("MD33"));
-  WriteEach(m3.output, floats, ", ");
-  WriteEach(m3.output, std::span<const Widest>{});
+  FieldLine(report, "u32", std::uint32_t{1});
+  FieldLine(report, "i32", std::int32_t{-1});
+  FieldLine(report, "u16", std::uint16_t{1});
+  FieldLine(report, "i16", std::int16_t{-1});
+  FieldLine(report, "f32", 0.5f);
+  FieldLine(report, "vector", Vec3{});
+  FieldLine(report, "quad", Quad{});
+  FieldLine(report, "matrix", Matrix{});
+  FieldLine(report, "bounds", Bounds{});
+  GroupLine(report, "words", words);
+  ReferenceLine(report, "reference", reference);
+  AnimationReferenceLine(report, "animation", animation);
+  WriteLine(report.output, "text", Hex{1}, FileByte{'a'}, MakeTag("MD33"));
+  WriteEach(report.output, floats, ", ");
+  WriteEach(report.output, std::span<const Widest>{});
 
 #if defined(MISUSE_REFERENCE_IN_FIELD_LINE)
-  FieldLine(m3, "reference", reference);
+  FieldLine(report, "reference", reference);
 #elif defined(MISUSE_ANIMATION_REFERENCE_IN_FIELD_LINE)
-  FieldLine(m3, "animation", animation);
+  FieldLine(report, "animation", animation);
 #elif defined(MISUSE_GROUP_IN_FIELD_LINE)
-  FieldLine(m3, "words", words);
+  FieldLine(report, "words", words);
 #elif defined(MISUSE_GROUP_IN_LINE)
-  WriteLine(m3.output, "words", words);
+  WriteLine(report.output, "words", words);
 #elif defined(MISUSE_BOOL_IN_FIELD_LINE)
-  FieldLine(m3, "flag", true);
+  FieldLine(report, "flag", true);
 #elif defined(MISUSE_BOOL_IN_LINE)
-  WriteLine(m3.output, false);
+  WriteLine(report.output, false);
 #elif defined(MISUSE_CHAR_IN_LINE)
-  WriteLine(m3.output, 'c');
+  WriteLine(report.output, 'c');
 #elif defined(MISUSE_BYTE_IN_FIELD_LINE)
-  FieldLine(m3, "byte", std::uint8_t{1});
+  FieldLine(report, "byte", std::uint8_t{1});
 #elif defined(MISUSE_SIGNED_BYTE_IN_LINE)
-  WriteLine(m3.output, std::int8_t{1});
+  WriteLine(report.output, std::int8_t{1});
 #elif defined(MISUSE_WIDE_NUMBER_IN_LINE)
-  WriteLine(m3.output, std::uint64_t{1});
+  WriteLine(report.output, std::uint64_t{1});
 #elif defined(MISUSE_FLOAT_ARRAY_IN_GROUP_LINE)
   const float pair[2] = {};
-  GroupLine(m3, "floats", pair);
+  GroupLine(report, "floats", pair);
 #elif defined(MISUSE_BYTE_ARRAY_IN_GROUP_LINE)
   const std::uint8_t bytes[2] = {};
-  GroupLine(m3, "bytes", bytes);
+  GroupLine(report, "bytes", bytes);
 #elif defined(MISUSE_RUN_WITHOUT_ROOM)
-  WriteEach(m3.output, std::span<const Widest>{}, ", ");
+  WriteEach(report.output, std::span<const Widest>{}, ", ");
 #endif
 }
 

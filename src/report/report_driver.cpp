@@ -1,27 +1,26 @@
-#include "report/m3.h"
+#include "report/report_driver.h"
 
 #include <algorithm>
 
 #include "report/chunked_read.h"
 #include "report/forms.h"
-#include "report/tag_handler_map.h"
 
 namespace quorbel {
 
-bool M3::AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region region) {
+bool ReportDriver::AdmitBlock(const TableEntry& entry, std::size_t elementSize, Region region) {
   if (std::uint64_t(entry.count) * elementSize < kUnsatisfiableSize) return true;
   oversized_ = OversizedBlock{region, entry, elementSize};
   return false;
 }
 
-void M3::NoteMissingBytes(Region region, const TableEntry& entry, std::uint64_t size) {
+void ReportDriver::NoteMissingBytes(Region region, const TableEntry& entry, std::uint64_t size) {
   const std::uint64_t end = input.Size();
   const std::uint64_t held = entry.offset < end ? std::min(size, end - entry.offset) : 0;
   if (held == size || diagnostics_ == nullptr) return;
   diagnostics_->BytesMissing({region, entry, size, held});
 }
 
-void M3::Run() {
+void ReportDriver::Run() {
   FileHeader header{};
   NoteMissingBytes(Region::kHeader, TableEntry{}, 16);
   input.Read(&header, 16);
@@ -41,31 +40,30 @@ void M3::Run() {
   EndSection();
 }
 
-void M3::DumpEntry(const TableEntry& entry) {
+void ReportDriver::DumpEntry(const TableEntry& entry) {
   BeginSection(entry);
   input.Seek(entry.offset);
-  const auto handler = TagHandlerMap.find(entry.tag.value);
-  if (handler != TagHandlerMap.end()) (this->*handler->second)(entry);
+  if (const TagHandler handler = FindTagHandler(handlers_, entry.tag)) handler(*this, entry);
   if (Stopped()) return;
   EndSection();
 }
 
-void M3::BeginSection(const TableEntry& entry) {
+void ReportDriver::BeginSection(const TableEntry& entry) {
   WriteLine(output, "<div><a name='a_", Hex{entry.offset}, "'></a><h3>0x", Hex{entry.offset}, " ",
             entry.tag, " [", entry.count, "]</h3>\n");
 }
 
-void M3::EndSection() { output.Text("</div>\n"); }
+void ReportDriver::EndSection() { output.Text("</div>\n"); }
 
-void M3::WriteIndexRow(std::uint32_t index, const TableEntry& entry) {
+void ReportDriver::WriteIndexRow(std::uint32_t index, const TableEntry& entry) {
   WriteLine(output, "<div><a name='i_", index, "'></a><b>#", index, "</b> ", entry.tag, "-",
             entry.version, " [", entry.count, "] <a href='#a_", Hex{entry.offset}, "'> 0x",
             Hex{entry.offset}, "</a></div>\n");
 }
 
-void M3::WriteReference(const Reference& reference) { WriteLine(output, reference); }
+void ReportDriver::WriteReference(const Reference& reference) { WriteLine(output, reference); }
 
-void M3::WriteAnimationReference(const AnimationReference& reference) {
+void ReportDriver::WriteAnimationReference(const AnimationReference& reference) {
   WriteLine(output, reference);
 }
 

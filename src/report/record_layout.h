@@ -1,0 +1,124 @@
+// A record layout stated once, as a list of its fields, and what is made
+// of the list: the record's structure with its size and offset checks, and
+// its printer.
+//
+// A layout is a macro that calls FIELD once per field, in stored order:
+//
+//   FIELD(offset, form, type, member, label)
+//
+// `type` is the member's type, an array type for the array forms; `form`
+// is how the printer shows the field, one of the forms in namespace shown:
+//
+//   Reference           "<b>label = </b>" and the reference line
+//   AnimationReference  "<b>label = </b>" and the animation reference line
+//   Scalar              a field line of the number or float compound
+//   Group               the array's words on one group line
+//   ScalarArray         a field line per element, labelled "label[i]"
+//   ReferenceArray      a reference line per element, each under `label`
+//   ElementAfter        one field line of the element just past the array,
+//                       read from the record's own bytes: the element that
+//                       the label names by index
+//   Hidden              stored, not shown
+//
+// QUORBEL_RECORD(Name, size, FIELDS, parameters...) then makes the
+// structure NameRecord and its printer
+//
+//   void WriteNameRecord(const NameRecord& record, ReportDriver& report, parameters...)
+//
+// which writes the fields in order. A label may name one of the printer's
+// parameters: the label that the record's tag gives.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "m3/container.h"
+#include "m3/values.h"
+#include "report/forms.h"
+#include "report/report_driver.h"
+
+namespace quorbel {
+
+namespace shown {
+struct Reference {};
+struct AnimationReference {};
+struct Scalar {};
+struct Group {};
+struct ScalarArray {};
+struct ReferenceArray {};
+struct ElementAfter {};
+struct Hidden {};
+}  // namespace shown
+
+template <std::size_t N, typename Record>
+void ShowField(shown::Reference, ReportDriver& report, const char (&label)[N], const Record&,
+               const Reference& reference) {
+  ReferenceLine(report, label, reference);
+}
+
+template <std::size_t N, typename Record>
+void ShowField(shown::AnimationReference, ReportDriver& report, const char (&label)[N], const Record&,
+               const AnimationReference& reference) {
+  AnimationReferenceLine(report, label, reference);
+}
+
+template <std::size_t N, typename Record, typename Value>
+void ShowField(shown::Scalar, ReportDriver& report, const char (&label)[N], const Record&,
+               const Value& value) {
+  FieldLine(report, label, value);
+}
+
+template <std::size_t N, typename Record, typename Word, std::size_t Count>
+void ShowField(shown::Group, ReportDriver& report, const char (&label)[N], const Record&,
+               const Word (&words)[Count]) {
+  GroupLine(report, label, words);
+}
+
+template <std::size_t N, typename Record, FieldValue Element, std::size_t Count>
+void ShowField(shown::ScalarArray, ReportDriver& report, const char (&label)[N], const Record&,
+               const Element (&elements)[Count]) {
+  for (std::uint32_t i = 0; i != Count; ++i) {
+    WriteLine(report.output, "<b>", label, "[", i, "] = </b>", elements[i], "</br>");
+  }
+}
+
+template <std::size_t N, typename Record, std::size_t Count>
+void ShowField(shown::ReferenceArray, ReportDriver& report, const char (&label)[N], const Record&,
+               const Reference (&references)[Count]) {
+  for (const Reference& reference : references) ReferenceLine(report, label, reference);
+}
+
+template <std::size_t N, typename Record, typename Element, std::size_t Count>
+void ShowField(shown::ElementAfter, ReportDriver& report, const char (&label)[N], const Record& record,
+               const Element (&array)[Count]) {
+  FieldLine(report, label, ElementAfter(record, array));
+}
+
+template <std::size_t N, typename Record, typename Value>
+void ShowField(shown::Hidden, ReportDriver&, const char (&)[N], const Record&, const Value&) {}
+
+}  // namespace quorbel
+
+#define QUORBEL_RECORD_MEMBER(offset, form, type, member, label) std::type_identity_t<type> member;
+
+#define QUORBEL_RECORD_OFFSET_CHECK(offset, form, type, member, label) \
+  static_assert(offsetof(Record, member) == (offset), "the stored offset of " #member);
+
+#define QUORBEL_RECORD_FIELD_LINE(offset, form, type, member, label) \
+  ShowField(shown::form{}, report, label, record, record.member);
+
+#define QUORBEL_RECORD(Name, size, FIELDS, ...)                                             \
+  struct Name##Record {                                                                     \
+    FIELDS(QUORBEL_RECORD_MEMBER)                                                           \
+  };                                                                                        \
+  static_assert(sizeof(Name##Record) == (size), "the stored size of " #Name "Record");     \
+  static_assert([] {                                                                        \
+    using Record = Name##Record;                                                            \
+    FIELDS(QUORBEL_RECORD_OFFSET_CHECK)                                                     \
+    return true;                                                                            \
+  }());                                                                                     \
+  inline void Write##Name##Record(const Name##Record& record,                               \
+                                  ReportDriver& report __VA_OPT__(, ) __VA_ARGS__) {              \
+    FIELDS(QUORBEL_RECORD_FIELD_LINE)                                                       \
+  }
