@@ -2,7 +2,11 @@
 // and the protections around the two files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
 
 #include "reference_report.h"
 #include "report_harness.h"
@@ -134,6 +138,41 @@ TEST_F(CommandLine, OversizedTableLeavesAnEmptyReport) {
             "Error: The reference table at offset 0x14 claims 268435456 entries of 16 bytes, "
             "4294967295 bytes or more; the report is empty.\n");
   EXPECT_TRUE(reference::SameText(ReadFile(out), ""));
+}
+
+// The README of the release archives gives each status the meaning that
+// the tool's runs show it has: in its table, as "STATUS (STATUS - 256)",
+// and where its prose names one.
+TEST_F(CommandLine, ArchivesReadmeGivesEachStatusItsMeaning) {
+  const std::string out = (dir / "out.html").string();
+  const int usage = Run({}).status;
+  const int open = Run({(dir / "missing.m3").string(), out}).status;
+  builder::M3Builder oversized;
+  oversized.AddEntry(TableEntry{builder::TagNamed("U8__"), 0, 0xFFFFFFFFu, 0});
+  WriteFile(model, oversized.Build());
+  const int incomplete = Run({model, out}).status;
+
+  std::string readme = ReadFile(fs::path(QUORBEL_SOURCE_DIR) / "tools" / "dist" / "README.md.in");
+  std::replace(readme.begin(), readme.end(), '\n', ' ');
+  std::map<int, std::string> meanings;
+  const std::regex row(R"(\| (\d+) \((-\d+)\) \| ([^|]*) \|)");
+  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), row);
+       match != std::sregex_iterator(); ++match) {
+    const int status = std::stoi((*match)[1]);
+    EXPECT_EQ(std::stoi((*match)[2]), status - 256) << (*match)[0];
+    meanings[status] = (*match)[3];
+  }
+  EXPECT_NE(meanings[usage].find("not two arguments"), std::string::npos) << usage;
+  EXPECT_NE(meanings[open].find("cannot be opened"), std::string::npos) << open;
+  EXPECT_NE(meanings[incomplete].find("incomplete"), std::string::npos) << incomplete;
+
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(readme, match,
+                                std::regex(R"(or more stops the report[^.]*with status (\d+))")));
+  EXPECT_EQ(std::stoi(match[1]), incomplete);
+  ASSERT_TRUE(
+      std::regex_search(readme, match, std::regex(R"(If the copy cannot be made[^.]*status is (\d+))")));
+  EXPECT_EQ(std::stoi(match[1]), open);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
   {
     FileInput input(stream);
     // Each read in turn: where it starts (or -1 to go on from the last
-    // one), and how many bytes it asks for.
+    // one), and how many bytes it asks for. The last starts at the very
+    // count of the one before, which the file is not positioned at.
     struct Step {
       std::int64_t offset;
       std::size_t size;
@@ -46,7 +47,8 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
     std::uint64_t position = 0;
     for (const Step& step : {Step{-1, 16}, Step{-1, 16}, Step{1000, 1}, Step{999, 2}, Step{998, 8},
                              Step{1001, 4}, Step{5000, 8}, Step{10, 5}, Step{-1, 5}, Step{0, 2000},
-                             Step{500, 501}, Step{-1, 1}, Step{996, 5}}) {
+                             Step{500, 501}, Step{-1, 1}, Step{996, 5}, Step{300, 40},
+                             Step{40, 8}}) {
       if (step.offset >= 0) {
         position = std::uint64_t(step.offset);
         input.Seek(position);

@@ -66,5 +66,19 @@ TEST(TagCoverage, EveryRegisteredTagHasAFixtureOfItsReport) {
   }
 }
 
+// A block of 2^32 - 1 elements breaks the size rule for every tag whose
+// section shows the whole block: the report ends with its heading, nothing
+// of its body begun.
+TEST(TagCoverage, EveryOversizedBlockEndsTheReportAtItsHeading) {
+  for (const auto& [value, handler] : TagHandlerMap) {
+    const std::string tag(NameOf(Tag{value}).View());
+    M3Builder model;
+    model.AddEntry(TableEntry{Tag{value}, 0x40, 0xFFFFFFFFu, 0});
+    model.AddEntry(TableEntry{TagNamed("U8__"), 0x40, 1, 0});
+    const Bytes file = model.Build();
+    EXPECT_TRUE(reference::SameText(Report(file), reference::Report(file))) << tag;
+  }
+}
+
 }  // namespace
 }  // namespace quorbel::testing
