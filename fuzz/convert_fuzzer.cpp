@@ -3,7 +3,7 @@
 // A fuzz input may declare counts whose report would run to gigabytes. The
 // report goes to a sink that discards it and refuses every write past
 // kReportCap; the refused write makes Output::Failed() true, the run stops
-// (M3::Stopped()), and so such long reports are cut short at the cap.
+// (ReportDriver::Stopped()), and so such long reports are cut short at the cap.
 //
 // What the sink takes must be safe markup: a '<' or '&' that begins anything
 // but the report's own markup is a byte of the file shown unescaped, and

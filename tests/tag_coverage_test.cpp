@@ -1,7 +1,7 @@
-// Every tag that the handler map knows has a fixture that runs its handler
-// and compares the whole report with the plain rendering: a handler added
-// to the map without a fixture here, or one that the plain rendering does
-// not know, fails.
+// Every tag that the tag handler table knows has a fixture that runs its
+// handler and compares the whole report with the plain rendering: a tag
+// added to a tag list without a fixture here, or one that the plain
+// rendering does not know, fails.
 #include <gtest/gtest.h>
 
 #include <map>

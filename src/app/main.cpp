@@ -9,6 +9,8 @@
 #include "app/platform.h"
 #include "app/random_access_file.h"
 #include "convert/convert.h"
+#include "report/missing_bytes_warnings.h"
+#include "report/stop_messages.h"
 
 namespace {
 

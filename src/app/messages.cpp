@@ -1,6 +1,7 @@
 #include "app/messages.h"
 
 #include "app/platform.h"
+#include "report/stop_messages.h"
 
 namespace quorbel {
 

@@ -1,11 +1,11 @@
 // The exit status of a run, and what the tool says on the standard error
-// stream when it ends; the wording of the lines is in report/messages.h.
+// stream when it ends; the wording of the run's own lines is in
+// report/stop_messages.h and report/missing_bytes_warnings.h.
 #pragma once
 
 #include <string>
 
 #include "report/conversion_result.h"
-#include "report/messages.h"
 
 namespace quorbel {
 

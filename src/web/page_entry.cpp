@@ -11,7 +11,8 @@
 #include <string>
 
 #include "convert/convert.h"
-#include "report/messages.h"
+#include "report/missing_bytes_warnings.h"
+#include "report/stop_messages.h"
 #include "web/windowed_input.h"
 
 // Given by the page. Copies up to `size` bytes of the model from `offset`

@@ -1,22 +1,14 @@
-// The lines that tell of a run beside its report: a warning for each span of
-// missing bytes, the stop message of an oversized block and the read error.
-// The console tool writes them to its error stream; the page shows them.
+// The warning lines for the spans of the file that the report shows but the
+// file does not hold. The console tool writes them to its error stream; the
+// page shows them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "report/conversion_result.h"
 #include "report/diagnostics.h"
 
 namespace quorbel {
-
-// "Error: Could not read file 'PATH'.", and a line feed.
-std::string ReadErrorMessage(const std::string& path);
-
-// What cut a finished run short, if anything did: the line of the oversized
-// block, then the read error of `inputPath`; empty for a whole report.
-std::string StopMessages(const ConversionResult& result, const std::string& inputPath);
 
 // Hands `write` one warning line for each span of missing bytes as the run
 // meets it, for the first kShownLines of them; Finish then says in one more
