@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "report/forms.h"
-#include "report/report_driver.h"
 #include "report/number_text.h"
 #include "report/output.h"
+#include "report/report_driver.h"
 
 namespace quorbel {
 namespace {
@@ -170,7 +170,8 @@ std::vector<Reference> References() {
 }
 void BM_ReferenceLine(benchmark::State& state) {
   Report report;
-  Items(state, References(), [&](const Reference& r) { ReferenceLine(report.driver, "BonesBONE", r); });
+  Items(state, References(),
+        [&](const Reference& r) { ReferenceLine(report.driver, "BonesBONE", r); });
 }
 void BM_ReferenceLineOstream(benchmark::State& state) {
   Stream s;

@@ -170,8 +170,8 @@ TEST_F(CommandLine, ArchivesReadmeGivesEachStatusItsMeaning) {
   ASSERT_TRUE(std::regex_search(readme, match,
                                 std::regex(R"(or more stops the report[^.]*with status (\d+))")));
   EXPECT_EQ(std::stoi(match[1]), incomplete);
-  ASSERT_TRUE(
-      std::regex_search(readme, match, std::regex(R"(If the copy cannot be made[^.]*status is (\d+))")));
+  ASSERT_TRUE(std::regex_search(readme, match,
+                                std::regex(R"(If the copy cannot be made[^.]*status is (\d+))")));
   EXPECT_EQ(std::stoi(match[1]), open);
 }
 

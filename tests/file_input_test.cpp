@@ -45,10 +45,10 @@ TEST(FileInput, ReadsAtAcrossAndPastTheEndOfTheFile) {
       std::size_t size;
     };
     std::uint64_t position = 0;
-    for (const Step& step : {Step{-1, 16}, Step{-1, 16}, Step{1000, 1}, Step{999, 2}, Step{998, 8},
-                             Step{1001, 4}, Step{5000, 8}, Step{10, 5}, Step{-1, 5}, Step{0, 2000},
-                             Step{500, 501}, Step{-1, 1}, Step{996, 5}, Step{300, 40},
-                             Step{40, 8}}) {
+    for (const Step& step :
+         {Step{-1, 16}, Step{-1, 16}, Step{1000, 1}, Step{999, 2}, Step{998, 8}, Step{1001, 4},
+          Step{5000, 8}, Step{10, 5}, Step{-1, 5}, Step{0, 2000}, Step{500, 501}, Step{-1, 1},
+          Step{996, 5}, Step{300, 40}, Step{40, 8}}) {
       if (step.offset >= 0) {
         position = std::uint64_t(step.offset);
         input.Seek(position);

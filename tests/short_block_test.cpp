@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "m3builder/m3_builder.h"
-#include "sections/tag_handler_map.h"
 #include "report_harness.h"
+#include "sections/tag_handler_map.h"
 
 namespace quorbel::testing {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "reference_report.h"
-#include "sections/tag_handler_map.h"
 #include "report_harness.h"
+#include "sections/tag_handler_map.h"
 
 namespace quorbel::testing {
 namespace {

@@ -41,7 +41,8 @@ TEST(FloatText, GeneralNotationWithSixDigits) {
         Case{1e-45f, "1.4013e-45"}, Case{std::numeric_limits<float>::infinity(), "inf"},
         Case{-std::numeric_limits<float>::infinity(), "-inf"},
         Case{std::numeric_limits<float>::quiet_NaN(), "nan"}}) {
-    EXPECT_EQ(Written([&](ReportDriver& report) { WriteLine(report.output, c.value); }), c.text) << c.value;
+    EXPECT_EQ(Written([&](ReportDriver& report) { WriteLine(report.output, c.value); }), c.text)
+        << c.value;
   }
 }
 

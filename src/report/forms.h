@@ -26,9 +26,9 @@
 
 #include "m3/container.h"
 #include "m3/values.h"
-#include "report/report_driver.h"
 #include "report/number_text.h"
 #include "report/output.h"
+#include "report/report_driver.h"
 
 namespace quorbel {
 
@@ -305,7 +305,8 @@ void ReferenceLine(ReportDriver& report, const char (&label)[N], const Reference
 
 // "<b>label = </b>" and the animation reference line.
 template <std::size_t N>
-void AnimationReferenceLine(ReportDriver& report, const char (&label)[N], const AnimationReference& reference) {
+void AnimationReferenceLine(ReportDriver& report, const char (&label)[N],
+                            const AnimationReference& reference) {
   WriteLine(report.output, "<b>", label, " = </b>");
   report.WriteAnimationReference(reference);
 }

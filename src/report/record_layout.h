@@ -58,8 +58,8 @@ void ShowField(shown::Reference, ReportDriver& report, const char (&label)[N], c
 }
 
 template <std::size_t N, typename Record>
-void ShowField(shown::AnimationReference, ReportDriver& report, const char (&label)[N], const Record&,
-               const AnimationReference& reference) {
+void ShowField(shown::AnimationReference, ReportDriver& report, const char (&label)[N],
+               const Record&, const AnimationReference& reference) {
   AnimationReferenceLine(report, label, reference);
 }
 
@@ -90,8 +90,8 @@ void ShowField(shown::ReferenceArray, ReportDriver& report, const char (&label)[
 }
 
 template <std::size_t N, typename Record, typename Element, std::size_t Count>
-void ShowField(shown::ElementAfter, ReportDriver& report, const char (&label)[N], const Record& record,
-               const Element (&array)[Count]) {
+void ShowField(shown::ElementAfter, ReportDriver& report, const char (&label)[N],
+               const Record& record, const Element (&array)[Count]) {
   FieldLine(report, label, ElementAfter(record, array));
 }
 
@@ -108,17 +108,17 @@ void ShowField(shown::Hidden, ReportDriver&, const char (&)[N], const Record&, c
 #define QUORBEL_RECORD_FIELD_LINE(offset, form, type, member, label) \
   ShowField(shown::form{}, report, label, record, record.member);
 
-#define QUORBEL_RECORD(Name, size, FIELDS, ...)                                             \
-  struct Name##Record {                                                                     \
-    FIELDS(QUORBEL_RECORD_MEMBER)                                                           \
-  };                                                                                        \
-  static_assert(sizeof(Name##Record) == (size), "the stored size of " #Name "Record");     \
-  static_assert([] {                                                                        \
-    using Record = Name##Record;                                                            \
-    FIELDS(QUORBEL_RECORD_OFFSET_CHECK)                                                     \
-    return true;                                                                            \
-  }());                                                                                     \
-  inline void Write##Name##Record(const Name##Record& record,                               \
-                                  ReportDriver& report __VA_OPT__(, ) __VA_ARGS__) {              \
-    FIELDS(QUORBEL_RECORD_FIELD_LINE)                                                       \
+#define QUORBEL_RECORD(Name, size, FIELDS, ...)                                        \
+  struct Name##Record {                                                                \
+    FIELDS(QUORBEL_RECORD_MEMBER)                                                      \
+  };                                                                                   \
+  static_assert(sizeof(Name##Record) == (size), "the stored size of " #Name "Record"); \
+  static_assert([] {                                                                   \
+    using Record = Name##Record;                                                       \
+    FIELDS(QUORBEL_RECORD_OFFSET_CHECK)                                                \
+    return true;                                                                       \
+  }());                                                                                \
+  inline void Write##Name##Record(const Name##Record& record,                          \
+                                  ReportDriver& report __VA_OPT__(, ) __VA_ARGS__) {   \
+    FIELDS(QUORBEL_RECORD_FIELD_LINE)                                                  \
   }

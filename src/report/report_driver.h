@@ -35,7 +35,7 @@ class ReportDriver {
   // any other tag gets an empty section. `diagnostics`, if given, is told of
   // the bytes the report shows that the input does not hold.
   ReportDriver(Input& in, Output& out, std::span<const TagRegistration> handlers,
-            Diagnostics* diagnostics = nullptr)
+               Diagnostics* diagnostics = nullptr)
       : input(in), output(out), handlers_(handlers), diagnostics_(diagnostics) {}
   ReportDriver(const ReportDriver&) = delete;
   ReportDriver& operator=(const ReportDriver&) = delete;

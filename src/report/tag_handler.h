@@ -45,9 +45,9 @@ constexpr TagHandler FindTagHandler(std::span<const TagRegistration> table, Tag 
 #define QUORBEL_DECLARE_TAG_HANDLER(name, Handler, ...) \
   void Dump##Handler(ReportDriver& report, const TableEntry& entry);
 
-#define QUORBEL_DEFINE_TAG_HANDLER(name, Handler, section, ...)   \
-  void Dump##Handler(ReportDriver& report, const TableEntry& entry) {   \
-    section(report, entry __VA_OPT__(, ) __VA_ARGS__);                 \
+#define QUORBEL_DEFINE_TAG_HANDLER(name, Handler, section, ...)       \
+  void Dump##Handler(ReportDriver& report, const TableEntry& entry) { \
+    section(report, entry __VA_OPT__(, ) __VA_ARGS__);                \
   }
 
 #define QUORBEL_TAG_REGISTRATION(name, Handler, ...) \

@@ -13,7 +13,9 @@
 
 namespace quorbel {
 
+// The label of the data reference is the one its tag gives, in the tag list.
 // clang-format off
+// offset, form, type, member, label (report/record_layout.h)
 #define QUORBEL_ANIMATION_DATA_FIELDS(FIELD)                 \
   FIELD(0, Reference, Reference, timeline, "TimelineI32")    \
   FIELD(8, Scalar, std::uint32_t, flags, "Flags")            \
@@ -21,7 +23,7 @@ namespace quorbel {
   FIELD(16, Reference, Reference, data, dataLabel)
 QUORBEL_RECORD(AnimationData, 24, QUORBEL_ANIMATION_DATA_FIELDS, const char (&dataLabel)[9])
 
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_ANIMATION_DATA_TAGS(TAG)                                      \
   TAG("SDEV", Sdev, RecordArraySection<WriteAnimationDataRecord>, "DataEVNT") \
   TAG("SD3V", Sd3v, RecordArraySection<WriteAnimationDataRecord>, "DataVEC3") \

@@ -12,6 +12,7 @@
 namespace quorbel {
 
 // clang-format off
+// offset, form, type, member, label (report/record_layout.h)
 #define QUORBEL_BONE_FIELDS(FIELD)                                                                \
   FIELD(0, Scalar, std::uint32_t, d1, "d1")                                                       \
   FIELD(4, Reference, Reference, boneName, "BoneNameCHAR")                                        \
@@ -45,7 +46,7 @@ QUORBEL_RECORD(Att, 16, QUORBEL_ATT_FIELDS)
   FIELD(80, ElementAfter, std::int32_t[4], d1, "d1 [4]")
 QUORBEL_RECORD(Evnt, 96, QUORBEL_EVNT_FIELDS)
 
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_BONE_TAGS(TAG)                           \
   TAG("BONE", Bone, RecordArraySection<WriteBoneRecord>) \
   TAG("ATT_", Att, RecordArraySection<WriteAttRecord>)   \

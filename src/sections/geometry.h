@@ -13,6 +13,7 @@
 namespace quorbel {
 
 // clang-format off
+// offset, form, type, member, label (report/record_layout.h)
 #define QUORBEL_DIV_FIELDS(FIELD)                            \
   FIELD(0, Reference, Reference, faces, "FacesU16")          \
   FIELD(8, Reference, Reference, regions, "RegionsREGN")     \
@@ -49,7 +50,7 @@ QUORBEL_RECORD(Bat, 16, QUORBEL_BAT_FIELDS)
   FIELD(36, Group, std::uint32_t[8], d2, "d2")
 QUORBEL_RECORD(Msec, 68, QUORBEL_MSEC_FIELDS)
 
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_GEOMETRY_TAGS(TAG)                       \
   TAG("DIV_", Div, RecordArraySection<WriteDivRecord>)   \
   TAG("REGN", Regn, RecordArraySection<WriteRegnRecord>) \

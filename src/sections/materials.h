@@ -12,6 +12,7 @@
 namespace quorbel {
 
 // clang-format off
+// offset, form, type, member, label (report/record_layout.h)
 #define QUORBEL_MATM_FIELDS(FIELD)                                \
   FIELD(0, Scalar, std::uint32_t, size, "Size")                   \
   FIELD(4, Scalar, std::uint32_t, materialIndex, "MaterialIndex")
@@ -70,7 +71,7 @@ QUORBEL_RECORD(Mat, 212, QUORBEL_MAT_FIELDS)
   FIELD(344, ElementAfter, float[2], f9, "f9[2]")
 QUORBEL_RECORD(Layr, 352, QUORBEL_LAYR_FIELDS)
 
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_MATERIAL_TAGS(TAG)                       \
   TAG("MATM", Matm, RecordArraySection<WriteMatmRecord>) \
   TAG("MAT_", Mat, RecordArraySection<WriteMatRecord>)   \

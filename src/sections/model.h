@@ -13,6 +13,7 @@
 namespace quorbel {
 
 // clang-format off
+// offset, form, type, member, label (report/record_layout.h)
 #define QUORBEL_MODL_FIELDS(FIELD)                                          \
   FIELD(0, Reference, Reference, maxFilename, "MaxFilenameCHAR")            \
   FIELD(8, Scalar, std::uint32_t, version, "Version")                       \
@@ -69,7 +70,7 @@ namespace quorbel {
   FIELD(564, Group, std::uint32_t[3], unknown7, "Unknown7")
 QUORBEL_RECORD(Modl, 576, QUORBEL_MODL_FIELDS)
 
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_MODEL_TAGS(TAG)                        \
   TAG("MODL", Modl, OneRecordSection<WriteModlRecord>)
 QUORBEL_MODEL_TAGS(QUORBEL_DECLARE_TAG_HANDLER)

@@ -11,7 +11,7 @@
 namespace quorbel {
 
 // clang-format off
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_PRIMITIVE_ARRAY_TAGS(TAG)       \
   TAG("CHAR", Char, TextSection)                \
   TAG("U8__", U8, ArraySection<FileByte>)       \

@@ -12,6 +12,7 @@
 namespace quorbel {
 
 // clang-format off
+// offset, form, type, member, label (report/record_layout.h)
 #define QUORBEL_SEQS_FIELDS(FIELD)                                 \
   FIELD(0, Group, std::uint32_t[2], d1, "d1")                      \
   FIELD(8, Reference, Reference, sequenceName, "SequenceNameCHAR") \
@@ -47,7 +48,7 @@ QUORBEL_RECORD(Stc, 140, QUORBEL_STC_FIELDS)
   FIELD(22, Scalar, std::uint16_t, s2, "s2")
 QUORBEL_RECORD(Sts, 24, QUORBEL_STS_FIELDS)
 
-// name, handler, section, labels
+// name, handler, section, labels (report/tag_handler.h)
 #define QUORBEL_SEQUENCE_TAGS(TAG)                       \
   TAG("SEQS", Seqs, RecordArraySection<WriteSeqsRecord>) \
   TAG("STG_", Stg, RecordArraySection<WriteStgRecord>)   \

@@ -19,6 +19,7 @@
 namespace quorbel {
 
 consteval auto BuildTagHandlerMap() {
+  // clang-format off
   std::array table{
       QUORBEL_PRIMITIVE_ARRAY_TAGS(QUORBEL_TAG_REGISTRATION)
       QUORBEL_HEADER_TAGS(QUORBEL_TAG_REGISTRATION)
@@ -29,6 +30,7 @@ consteval auto BuildTagHandlerMap() {
       QUORBEL_BONE_TAGS(QUORBEL_TAG_REGISTRATION)
       QUORBEL_MATERIAL_TAGS(QUORBEL_TAG_REGISTRATION)
   };
+  // clang-format on
   // Sorted by insertion, which the standard library need not offer at
   // compile time.
   for (std::size_t i = 1; i < table.size(); ++i) {
@@ -41,11 +43,13 @@ consteval auto BuildTagHandlerMap() {
 
 inline constexpr auto TagHandlerMap = BuildTagHandlerMap();
 
-static_assert([] {
-  for (std::size_t i = 1; i < TagHandlerMap.size(); ++i) {
-    if (TagHandlerMap[i].tagValue == TagHandlerMap[i - 1].tagValue) return false;
-  }
-  return true;
-}(), "a tag is listed twice");
+static_assert(
+    [] {
+      for (std::size_t i = 1; i < TagHandlerMap.size(); ++i) {
+        if (TagHandlerMap[i].tagValue == TagHandlerMap[i - 1].tagValue) return false;
+      }
+      return true;
+    }(),
+    "a tag is listed twice");
 
 }  // namespace quorbel

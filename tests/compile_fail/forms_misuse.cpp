@@ -1,13 +1,14 @@
-// Uses of the report's forms, each right as it stands. Built with one of
-// the MISUSE_ macros defined, it adds one mistake that must not compile;
-// built with none, it must compile, so that a broken setup cannot pass for
-// a refused mistake.
+// Uses of the report's forms and of a record layout, each right as it
+// stands. Built with one of the MISUSE_ macros defined, it adds one mistake
+// that must not compile; built with none, it must compile, so that a
+// broken setup cannot pass for a refused mistake.
 #include <cstdint>
 #include <span>
 
 #include "m3/container.h"
 #include "m3/values.h"
 #include "report/forms.h"
+#include "report/record_layout.h"
 
 namespace quorbel {
 
@@ -18,6 +19,30 @@ template <typename Line>
 constexpr void TextOf(Line& line, Widest) {
   line.Piece(Output::kMaxReserve, [](char* out) { return out; });
 }
+
+// A record layout whose offsets, size and forms hold.
+#define RIGHT_FIELDS(FIELD)               \
+  FIELD(0, Scalar, std::uint32_t, a, "a") \
+  FIELD(4, Reference, Reference, b, "b")  \
+  FIELD(12, Group, std::uint16_t[2], c, "c")
+QUORBEL_RECORD(Right, 16, RIGHT_FIELDS)
+
+#if defined(MISUSE_WRONG_OFFSET_IN_LAYOUT)
+#define WRONG_FIELDS(FIELD)               \
+  FIELD(0, Scalar, std::uint32_t, a, "a") \
+  FIELD(8, Reference, Reference, b, "b")
+QUORBEL_RECORD(Wrong, 12, WRONG_FIELDS)
+#elif defined(MISUSE_WRONG_SIZE_IN_LAYOUT)
+#define WRONG_FIELDS(FIELD)               \
+  FIELD(0, Scalar, std::uint32_t, a, "a") \
+  FIELD(4, Reference, Reference, b, "b")
+QUORBEL_RECORD(Wrong, 16, WRONG_FIELDS)
+#elif defined(MISUSE_REFERENCE_AS_SCALAR_IN_LAYOUT)
+#define WRONG_FIELDS(FIELD)               \
+  FIELD(0, Scalar, std::uint32_t, a, "a") \
+  FIELD(4, Scalar, Reference, b, "b")
+QUORBEL_RECORD(Wrong, 12, WRONG_FIELDS)
+#endif
 
 void Uses(ReportDriver& report, const Reference& reference, const AnimationReference& animation,
           std::span<const float> floats) {
