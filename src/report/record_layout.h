@@ -6,19 +6,10 @@
 //
 //   FIELD(offset, form, type, member, label)
 //
-// `type` is the member's type, an array type for the array forms; `form`
-// is how the printer shows the field, one of the forms in namespace shown:
-//
-//   Reference           "<b>label = </b>" and the reference line
-//   AnimationReference  "<b>label = </b>" and the animation reference line
-//   Scalar              a field line of the number or float compound
-//   Group               the array's words on one group line
-//   ScalarArray         a field line per element, labelled "label[i]"
-//   ReferenceArray      a reference line per element, each under `label`
-//   ElementAfter        one field line of the element just past the array,
-//                       read from the record's own bytes: the element that
-//                       the label names by index
-//   Hidden              stored, not shown
+// `type` is the member's type, an array type for the array forms, and
+// `form` how the printer shows the field: one of the forms in namespace
+// shown below. The offset and sizeof(type) place the field in the record's
+// bytes, and for an array sizeof of its element each element.
 //
 // QUORBEL_RECORD(Name, size, FIELDS, parameters...) then makes the
 // structure NameRecord and its printer
@@ -41,13 +32,22 @@
 namespace quorbel {
 
 namespace shown {
+// "<b>label = </b>" and the reference line.
 struct Reference {};
+// "<b>label = </b>" and the animation reference line.
 struct AnimationReference {};
+// A field line of the number or float compound.
 struct Scalar {};
+// The array's words on one group line.
 struct Group {};
+// A field line per element, labelled "label[i]".
 struct ScalarArray {};
+// A reference line per element, each under the one label.
 struct ReferenceArray {};
+// One field line of the element just past the array, read from the
+// record's own bytes: the element that the label names by index.
 struct ElementAfter {};
+// Stored, not shown.
 struct Hidden {};
 }  // namespace shown
 
