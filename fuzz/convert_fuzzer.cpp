@@ -15,7 +15,7 @@
 #include <span>
 
 #include "capped_sink.h"
-#include "convert/convert.h"
+#include "sections/convert.h"
 
 namespace {
 

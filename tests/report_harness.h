@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "capped_sink.h"
-#include "convert/convert.h"
 #include "m3builder/m3_builder.h"
+#include "sections/convert.h"
 #include "string_sink.h"
 
 namespace quorbel::testing {

@@ -8,9 +8,9 @@
 #include "app/messages.h"
 #include "app/platform.h"
 #include "app/random_access_file.h"
-#include "convert/convert.h"
 #include "report/missing_bytes_warnings.h"
 #include "report/stop_messages.h"
+#include "sections/convert.h"
 
 namespace {
 

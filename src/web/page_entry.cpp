@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "convert/convert.h"
 #include "report/missing_bytes_warnings.h"
 #include "report/stop_messages.h"
+#include "sections/convert.h"
 #include "web/windowed_input.h"
 
 // Given by the page. Copies up to `size` bytes of the model from `offset`

@@ -1,4 +1,4 @@
-#include "convert/convert.h"
+#include "sections/convert.h"
 
 #include "report/output.h"
 #include "report/report_driver.h"
