@@ -125,6 +125,7 @@ async function Instantiate(): Promise<ConverterExports> {
     report_piece(at: number, size: number, position: number) {
       report!.Append(Bytes(at, size));
       Post({ kind: "progress", read: Math.min(1, position / Math.max(1, model!.size)) });
+      return 1;
     },
     message(at: number, size: number) {
       Post({ kind: "lines", text: new TextDecoder().decode(Bytes(at, size)) });
