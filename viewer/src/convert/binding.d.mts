@@ -38,3 +38,8 @@ export function instantiateConverter(
   wasi: ConverterWasi,
   options?: { suspending?: false },
 ): Promise<Converter<false>>;
+export function instantiateConverter(
+  wasmBytes: BufferSource,
+  wasi: ConverterWasi,
+  options: { suspending: boolean },
+): Promise<Converter<boolean>>;
