@@ -53,8 +53,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
   stopCurrent();
   const opened = opens;
   // The marks time the conversion for the benchmark.
-  performance.clearMarks("convert-start");
-  performance.clearMarks("convert-end");
+  for (const mark of ["convert-start", "convert-first-piece", "convert-end"]) performance.clearMarks(mark);
   performance.mark("convert-start");
   const note = await headerNote(file);
   if (opens !== opened) return new Promise<void>(() => {});
@@ -138,6 +137,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
         progress: onProgress,
         lines: (text) => panel.addLines(text),
         piece(bytes) {
+          if (!shown) performance.mark("convert-first-piece");
           show();
           report.add(bytes);
         },
