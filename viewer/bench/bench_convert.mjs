@@ -50,8 +50,8 @@ async function Renderers(cdp) {
 // Converts `model` in a new tab and saves its report: the seconds to its
 // first piece and to the conversion's end, the peak memory taken, and the
 // hash of the saved report when `check`.
-async function PageRun(browser, cdp, url, model, check) {
-  const { tab } = await OpenServed(browser, url, { picker: true });
+async function PageRun(context, cdp, url, model, check) {
+  const { tab } = await OpenServed(context, url, { picker: true });
   const before = await Renderers(cdp);
   let peak = 0;
   let sampling = true;
@@ -78,11 +78,14 @@ async function PageRun(browser, cdp, url, model, check) {
   return { first, convert, peakKiB: peak, saved };
 }
 
+// A profile of its own on disk: a context that keeps its storage in memory
+// holds too little to save a report of a few GB.
+const scratch = Scratch();
 const server = await ServePage(options.page);
-const browser = await LaunchChromium(kWhat);
+const context = await LaunchChromium(kWhat, { profile: path.join(scratch, "profile") });
 try {
-  const cdp = await browser.newBrowserCDPSession();
-  const report = path.join(Scratch(), "native.html");
+  const cdp = await context.browser().newBrowserCDPSession();
+  const report = path.join(scratch, "native.html");
   console.log("| model | report | native | page: first piece | page: converted | ratio | page peak memory | saved as the tool writes it |");
   console.log("|---|---|---|---|---|---|---|---|");
   for (const model of options.rest) {
@@ -91,7 +94,7 @@ try {
     NativeSeconds(model, report);
     for (let run = 0; run < runs; ++run) {
       native.push(NativeSeconds(model, report));
-      page.push(await PageRun(browser, cdp, server.url, model, run === 0));
+      page.push(await PageRun(context, cdp, server.url, model, run === 0));
     }
     const same = JSON.stringify(page[0].saved) === JSON.stringify(await NativeHash(report));
     const modelBytes = fs.statSync(model).size;
@@ -105,6 +108,6 @@ try {
                 `| ${same ? "yes" : "NO"} |`);
   }
 } finally {
-  await browser.close();
+  await context.close();
   server.close();
 }

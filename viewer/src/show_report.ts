@@ -1,11 +1,13 @@
 // A stand-in for the view's showReport over the viewer as it stands: the
-// stream is gathered, or the file read, whole, then shown. The view that
-// reads on demand replaces it.
+// stream is gathered, or the file read, whole, then shown; a file too large
+// for that is not shown, and the page says so. The view that reads on
+// demand replaces it.
 import { ReadFile } from "./load";
 import { ShowReport } from "./main";
 
 export type ReportInput = { name: string; file: Blob } | { name: string; stream: ReadableStream<Uint8Array> };
 
+const kMostShown = 1 << 30;
 let shows = 0;
 let stopGathering = () => {};
 
@@ -35,6 +37,13 @@ export function showReport(input: ReportInput): void {
   stopGathering();
   const show = ++shows;
   const current = () => show === shows;
+  if ("file" in input && input.file.size > kMostShown) {
+    const message = document.getElementById("message")!;
+    message.textContent = `${input.name}: a report of ${input.file.size.toLocaleString("en")} bytes, more than this view holds.`;
+    message.hidden = false;
+    document.documentElement.dataset.state = "refused";
+    return;
+  }
   const bytes =
     "stream" in input
       ? gather(input.stream, current)

@@ -24,10 +24,11 @@ export async function ServePage(page) {
   return { url: `http://127.0.0.1:${server.address().port}/index.html`, close: () => server.close() };
 }
 
-// The served page in a new tab, with everything it loads and says
-// recorded; with `picker`, the save dialog answers with the file
-// "saved.html" of the Origin Private File System, and records the name it
-// was asked to suggest; without, the page has no save dialog.
+// The served page in a new tab of `browser` (or of a context), with
+// everything it loads and says recorded; with `picker`, the save dialog
+// answers with the file "saved.html" of the Origin Private File System, and
+// records the name it was asked to suggest; without, the page has no save
+// dialog.
 export async function OpenServed(browser, url, { picker }) {
   const tab = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const seen = { requests: [], errors: [] };
