@@ -29,7 +29,7 @@ import { Arguments, Drop, Fail, Faults, Load, ReportOf, Run, Scratch, WithBrowse
 
 const kWhat = "models were NOT converted in the page";
 // What the page keeps of a report in memory at most (viewer/src/convert/protocol.ts).
-const kHeldBytes = 256 << 20;
+const kHeldBytes = 192 << 20;
 // What the page shows of the conversion.
 const Shown = (tab) =>
   tab.evaluate(() => {
@@ -107,11 +107,11 @@ function DamagedTag(bytes) {
   return model;
 }
 
-// The sample with its U8__ block claiming 90,000,000 bytes (its missing
-// bytes shown as zeros): a report of 270 MB, just past what the page keeps.
+// The sample with its U8__ block claiming 68,000,000 bytes (its missing
+// bytes shown as zeros): a report of 204 MB, just past what the page keeps.
 function PastTheBound(bytes) {
   const model = Buffer.from(bytes);
-  model.writeUInt32LE(90_000_000, ReadTable(model).entries.find((entry) => entry.tag === "U8__").at + 8);
+  model.writeUInt32LE(68_000_000, ReadTable(model).entries.find((entry) => entry.tag === "U8__").at + 8);
   return model;
 }
 
@@ -182,7 +182,7 @@ async function Main() {
       await tab.waitForFunction(() => document.getElementById("conversion").dataset.state === "paused", null, { timeout: 120_000 });
       faults.Same(await tab.evaluate(() => [document.getElementById("save-said").textContent,
                                             document.getElementById("save-report").disabled]),
-                  ["The report passes 256 MiB, more than this page keeps in memory: the conversion waits for a place to save it.", false],
+                  ["The report passes 192 MiB, more than this page keeps in memory: the conversion waits for a place to save it.", false],
                   "past the bound: what the page says while it waits");
       await tab.click("#save-report");
       await tab.waitForFunction(() => /^(Saved|Not saved)/.test(document.getElementById("save-said").textContent), null,

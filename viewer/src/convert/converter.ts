@@ -22,7 +22,8 @@ export interface ConversionEvents {
 export interface Conversion {
   // Every piece from now on is written to a file: the run may pass the bound.
   saving(): void;
-  written(bytes: number): void;
+  // `buffer`, which held them, if given, is handed back to the worker.
+  written(size: number, buffer: ArrayBuffer | null): void;
   // The report could not be written: the run stops.
   unwritable(): void;
   // Stops the run: nothing more of it is told.
@@ -63,14 +64,14 @@ export function startConversion(model: File, events: ConversionEvents): Conversi
     running = false;
     worker.terminate();
   };
-  const send = (message: ToWorker) => {
-    if (running) worker.postMessage(message);
+  const send = (message: ToWorker, transfer: Transferable[] = []) => {
+    if (running) worker.postMessage(message, transfer);
   };
   worker.onmessage = ({ data: message }: MessageEvent<FromWorker>) => {
     if (!running) return;
     if (message.kind === "progress") events.progress(message.read);
     else if (message.kind === "lines") events.lines(message.text);
-    else if (message.kind === "piece") events.piece(new Uint8Array(message.bytes));
+    else if (message.kind === "piece") events.piece(new Uint8Array(message.buffer, 0, message.size));
     else if (message.kind === "paused") events.paused();
     else if (message.kind === "cannot-pause") events.cannotPause();
     else if (message.kind === "done") {
@@ -88,7 +89,7 @@ export function startConversion(model: File, events: ConversionEvents): Conversi
   send({ kind: "model", file: model });
   return {
     saving: () => send({ kind: "saving" }),
-    written: (bytes) => send({ kind: "written", bytes }),
+    written: (size, buffer) => send({ kind: "written", size, buffer }, buffer ? [buffer] : []),
     unwritable: () => send({ kind: "unwritable" }),
     cancel: stop,
   };

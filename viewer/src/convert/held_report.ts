@@ -23,6 +23,10 @@ export class HeldReport {
     return this.heldSize === this.size;
   }
 
+  holds(piece: Uint8Array<ArrayBuffer>): boolean {
+    return this.pieces.includes(piece);
+  }
+
   add(piece: Uint8Array<ArrayBuffer>): void {
     if (this.whole && this.heldSize + piece.length <= kHeldBytes) {
       this.pieces.push(piece);

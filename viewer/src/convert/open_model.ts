@@ -7,6 +7,7 @@ import { showReport } from "../show_report";
 import { startConversion, type Conversion } from "./converter";
 import { headerNote } from "./header_note";
 import { HeldReport } from "./held_report";
+import { kHeldBytes } from "./protocol";
 import { ConversionPanel, hidePanel } from "./panel";
 import { canChooseFile, ReportFile } from "./report_file";
 
@@ -104,7 +105,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
       try {
         chosen = await ReportFile.choose(
           reportName(file.name),
-          (bytes) => run.conversion.written(bytes),
+          (piece) => run.conversion.written(piece.length, report.holds(piece) ? null : piece.buffer),
           (failure) => {
             saveFailed = true;
             panel.saySave(`Not saved: ${failure.message}. The conversion stops there.`);
@@ -145,7 +146,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
         cannotPause: () =>
           panel.saySave(
             "This browser cannot pause a conversion (WebAssembly JavaScript Promise Integration), " +
-              "so the report stops at 256 MiB, the most that this page keeps in memory.",
+              `so the report stops at ${kHeldBytes >> 20} MiB, the most that this page keeps in memory.`,
           ),
         done(complete) {
           ended = true;

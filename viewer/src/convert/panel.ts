@@ -3,6 +3,8 @@
 // what became of a save, and the lines the tool would write to its error
 // stream. `data-state` on #conversion is "running", "paused" (waiting for a
 // place to save the report) or "done"; `data-complete` is set at the end.
+import { kHeldBytes } from "./protocol";
+
 let panel: HTMLElement | null = null;
 
 function element<T extends HTMLElement>(name: string, id: string, parent: HTMLElement): T {
@@ -66,7 +68,8 @@ export class ConversionPanel {
   paused(): void {
     panel!.dataset.state = "paused";
     this.saySave(
-      "The report passes 256 MiB, more than this page keeps in memory: the conversion waits for a place to save it.",
+      `The report passes ${kHeldBytes >> 20} MiB, more than this page keeps in memory: ` +
+        "the conversion waits for a place to save it.",
     );
   }
 

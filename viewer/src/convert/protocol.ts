@@ -1,18 +1,20 @@
 // What the page and its converter worker say to each other. The page hands
 // the worker the model's File (it stays on disk; the worker reads the parts
-// that the run asks for). The worker sends the report piece by piece,
-// handed over without a copy, up to the bound of what the page keeps in
-// memory; past it the run waits until the page has a file to write it to,
-// and then runs only as far ahead of the writes as a few pieces.
-export const kHeldBytes = 256 << 20;
+// that the run asks for). The worker sends the report piece by piece, each
+// the first `size` bytes of a buffer handed over without a copy, up to the
+// bound of what the page keeps in memory; past it the run waits until the
+// page has a file to write it to, and then runs only as far ahead of the
+// writes as a few pieces, the page handing back each buffer that it holds
+// no more for the next pieces.
+export const kHeldBytes = 192 << 20;
 export const kAheadOfWrites = 16 << 20;
 
 export type ToWorker =
   | { kind: "model"; file: File }
   // The page writes every piece from now on to a file: the run may pass the bound.
   | { kind: "saving" }
-  // So many more bytes of the report are written.
-  | { kind: "written"; bytes: number }
+  // So many more bytes of the report are written, and the buffer that held them if the page keeps it no more.
+  | { kind: "written"; size: number; buffer: ArrayBuffer | null }
   // The report could not be written: the run stops.
   | { kind: "unwritable" };
 
@@ -20,7 +22,7 @@ export type FromWorker =
   // `read` is how far the run has read into the model, from 0 to 1.
   | { kind: "progress"; read: number }
   | { kind: "lines"; text: string }
-  | { kind: "piece"; bytes: ArrayBuffer }
+  | { kind: "piece"; buffer: ArrayBuffer; size: number }
   // The report passes the bound, and the run waits for a file to write it to.
   | { kind: "paused" }
   // The report passes the bound where the browser cannot suspend the run: it stops there.

@@ -27,7 +27,7 @@ export class ReportFile {
   private constructor(
     private readonly handle: FileSystemFileHandle,
     private readonly stream: FileSystemWritableFileStream,
-    private readonly onWritten: (bytes: number) => void,
+    private readonly onWritten: (piece: Uint8Array<ArrayBuffer>) => void,
     private readonly onFailed: (failure: SaveFailure) => void,
   ) {}
 
@@ -38,7 +38,7 @@ export class ReportFile {
   // Asks where to save, suggesting `suggestedName`; must follow a click.
   static async choose(
     suggestedName: string,
-    onWritten: (bytes: number) => void,
+    onWritten: (piece: Uint8Array<ArrayBuffer>) => void,
     onFailed: (failure: SaveFailure) => void,
   ): Promise<ReportFile> {
     let handle: FileSystemFileHandle;
@@ -64,7 +64,7 @@ export class ReportFile {
       if (this.failure) return;
       try {
         await this.stream.write(bytes);
-        this.onWritten(bytes.length);
+        this.onWritten(bytes);
       } catch (error) {
         this.fail(error);
       }

@@ -45,6 +45,12 @@ const starting = instantiate();
 // A module that fails to start is reported when the model comes.
 starting.catch(() => {});
 
+// The buffers that the page handed back, for the next pieces; each holds a
+// piece of at most kPieceRoom bytes (the module's output buffer), or more
+// for the rare longer piece.
+const kPieceRoom = 1 << 20;
+const buffers: ArrayBuffer[] = [];
+
 // How far the report has gone to the page, and what the page said of it.
 let sent = 0;
 let written = 0;
@@ -59,17 +65,25 @@ function mustWait(size: number): boolean {
   return saving ? sent - written > kAheadOfWrites : sent + size > kHeldBytes;
 }
 
-function send(bytes: ArrayBuffer): boolean {
+// The one copy of a piece, out of the module's memory, which the next piece reuses.
+function copyOf(bytes: Uint8Array): Uint8Array<ArrayBuffer> {
+  const reused = bytes.length <= kPieceRoom ? buffers.pop() : undefined;
+  const copy = new Uint8Array(reused ?? new ArrayBuffer(Math.max(kPieceRoom, bytes.length)), 0, bytes.length);
+  copy.set(bytes);
+  return copy;
+}
+
+function send(copy: Uint8Array<ArrayBuffer>): boolean {
   if (unwritable) return false;
-  sent += bytes.byteLength;
-  post({ kind: "piece", bytes }, [bytes]);
+  sent += copy.length;
+  post({ kind: "piece", buffer: copy.buffer, size: copy.length }, [copy.buffer]);
   return true;
 }
 
-async function sendWhenAllowed(bytes: ArrayBuffer): Promise<boolean> {
+async function sendWhenAllowed(copy: Uint8Array<ArrayBuffer>): Promise<boolean> {
   if (!saving) post({ kind: "paused" });
-  while (mustWait(bytes.byteLength)) await new Promise<void>((resolve) => (waiting = resolve));
-  return send(bytes);
+  while (mustWait(copy.length)) await new Promise<void>((resolve) => (waiting = resolve));
+  return send(copy);
 }
 
 async function convert(file: File): Promise<void> {
@@ -79,9 +93,8 @@ async function convert(file: File): Promise<void> {
     read: (offset, destination) => model.read(offset, destination),
     piece(bytes, position) {
       post({ kind: "progress", read: Math.min(1, position / Math.max(1, model.size)) });
-      // The one copy, out of the module's memory, which the next piece reuses.
-      const copy = bytes.slice().buffer;
-      if (!mustWait(copy.byteLength)) return send(copy);
+      const copy = copyOf(bytes);
+      if (!mustWait(copy.length)) return send(copy);
       if (canSuspend) return sendWhenAllowed(copy);
       post({ kind: "cannot-pause" });
       return false;
@@ -99,8 +112,10 @@ scope.onmessage = ({ data: message }) => {
     return;
   }
   if (message.kind === "saving") saving = true;
-  else if (message.kind === "written") written += message.bytes;
-  else unwritable = true;
+  else if (message.kind === "written") {
+    written += message.size;
+    if (message.buffer) buffers.push(message.buffer);
+  } else unwritable = true;
   const resume = waiting;
   waiting = null;
   resume?.();
