@@ -179,7 +179,11 @@ async function Main() {
       const size = fs.statSync(expected).size;
       faults.Expect(size > kHeldBytes && size < kHeldBytes + (32 << 20), `past the bound: a report of ${size} bytes`);
       await tab.setInputFiles("#open", file);
-      await tab.waitForFunction(() => document.getElementById("conversion").dataset.state === "paused", null, { timeout: 120_000 });
+      await tab.waitForFunction(() => document.getElementById("conversion-said").textContent.startsWith("past-the-bound.m3") &&
+                                      ["paused", "done"].includes(document.getElementById("conversion").dataset.state),
+                                null, { timeout: 120_000 });
+      faults.Same(await tab.evaluate(() => document.getElementById("conversion").dataset.state), "paused",
+                  "past the bound: the conversion waits");
       faults.Same(await tab.evaluate(() => [document.getElementById("save-said").textContent,
                                             document.getElementById("save-report").disabled]),
                   ["The report passes 192 MiB, more than this page keeps in memory: the conversion waits for a place to save it.", false],
@@ -189,7 +193,9 @@ async function Main() {
                                 { timeout: 120_000 });
       faults.Same(await tab.evaluate(() => document.getElementById("save-said").textContent), "Saved as saved.html.",
                   "past the bound: what the page says of the save");
-      await tab.waitForFunction(() => document.documentElement.dataset.state === "ready", null, { timeout: 120_000 });
+      await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state), null,
+                                { timeout: 120_000 });
+      faults.Same(await tab.evaluate(() => document.documentElement.dataset.state), "ready", "past the bound: state");
       faults.Same(await SavedHash(tab), await NativeHash(expected), "past the bound: the saved report against the tool's");
       faults.Same(await tab.evaluate(() => document.getElementById("save-report").hidden), true,
                   "past the bound: the button, once the report is only in its file");
