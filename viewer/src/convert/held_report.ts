@@ -12,10 +12,15 @@ export class HeldReport {
   private readonly pieces: Uint8Array<ArrayBuffer>[] = [];
   private heldSize = 0;
   private shown!: ReadableStreamDefaultController<Uint8Array>;
+  // Whether the view let go of the stream (another report replaced it).
+  private dropped = false;
   private file: ReportFile | null = null;
 
   constructor() {
-    this.stream = new ReadableStream<Uint8Array>({ start: (controller) => void (this.shown = controller) });
+    this.stream = new ReadableStream<Uint8Array>({
+      start: (controller) => void (this.shown = controller),
+      cancel: () => void (this.dropped = true),
+    });
   }
 
   // Whether every piece is held.
@@ -31,7 +36,7 @@ export class HeldReport {
     if (this.whole && this.heldSize + piece.length <= kHeldBytes) {
       this.pieces.push(piece);
       this.heldSize += piece.length;
-      this.shown.enqueue(piece);
+      if (!this.dropped) this.shown.enqueue(piece);
     }
     this.size += piece.length;
     this.file?.write(piece);
@@ -39,7 +44,7 @@ export class HeldReport {
 
   // The report has ended: the view's stream too.
   end(): void {
-    this.shown.close();
+    if (!this.dropped) this.shown.close();
   }
 
   // Writes what is held to `file`, then every piece that comes. Throws if
