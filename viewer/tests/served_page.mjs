@@ -28,7 +28,9 @@ export async function ServePage(page) {
 // everything it loads and says recorded; with `picker`, the save dialog
 // answers with the file "saved.html" of the Origin Private File System, and
 // records the name it was asked to suggest; without, the page has no save
-// dialog.
+// dialog. Setting `window.nextAnswer` in the page makes the dialog's next
+// answer "refused" (the reader closed it) or "full" (a file "full.html"
+// whose every write fails for want of room).
 export async function OpenServed(browser, url, { picker }) {
   const tab = await browser.newPage({ viewport: { width: 1280, height: 800 } });
   const seen = { requests: [], errors: [] };
@@ -42,6 +44,15 @@ export async function OpenServed(browser, url, { picker }) {
     }
     window.showSaveFilePicker = async ({ suggestedName }) => {
       window.suggestedName = suggestedName;
+      const answer = window.nextAnswer;
+      delete window.nextAnswer;
+      if (answer === "refused") throw new DOMException("The user aborted a request.", "AbortError");
+      if (answer === "full") {
+        const full = async () => {
+          throw new DOMException("No room left.", "QuotaExceededError");
+        };
+        return { name: "full.html", createWritable: async () => ({ write: full, close: full, abort: async () => {} }) };
+      }
       const root = await navigator.storage.getDirectory();
       return root.getFileHandle("saved.html", { create: true });
     };

@@ -8,7 +8,8 @@
 // report outgrows the room first reserved for it, one that the page reads
 // in several parts, and one whose report passes what the page keeps in
 // memory (the conversion waits for a place to save it, then writes it there
-// as it goes). Models are chosen with the file chooser, and one is dropped
+// as it goes; a dialog closed without a choice, and a file that cannot be
+// written, are said). Models are chosen with the file chooser, and one is dropped
 // on the page; the page says what it converted, and its bar rises as the
 // conversion goes. A file opened while a model is converted stops that
 // conversion; a report opened after a model hides what was shown of the
@@ -170,29 +171,54 @@ async function Main() {
       }
     }
     // A report past what the page keeps in memory: the conversion waits,
-    // with the button, until the reader chooses where to save it; the page
-    // then writes it there as it goes, and shows the saved file.
+    // with the button, until the reader chooses where to save it (a dialog
+    // closed without a choice leaves it waiting); the page then writes it
+    // there as it goes, and shows the saved file. A file that cannot be
+    // written stops the conversion, and the page says why.
+    const pastTheBound = path.join(work, "past-the-bound.m3");
+    fs.writeFileSync(pastTheBound, PastTheBound(models[0].bytes));
+    const SaveSaid = () => tab.evaluate(() => document.getElementById("save-said").textContent);
+    const Paused = async (what) => {
+      await tab.setInputFiles("#open", pastTheBound);
+      // The panel of the conversion before is hidden as soon as the file is chosen.
+      await tab.waitForFunction(() => {
+        const panel = document.getElementById("conversion");
+        return !panel.hidden && ["paused", "done"].includes(panel.dataset.state);
+      }, null, { timeout: 120_000 });
+      faults.Same(await tab.evaluate(() => [document.getElementById("conversion").dataset.state,
+                                            document.getElementById("save-report").disabled]),
+                  ["paused", false], `${what}: the conversion waits, with the button`);
+    };
+    // What the page says of the save, once it says something new.
+    const SaveWith = async (answer) => {
+      const before = await SaveSaid();
+      await tab.evaluate((answer) => (window.nextAnswer = answer), answer);
+      await tab.click("#save-report");
+      await tab.waitForFunction((before) => {
+        const said = document.getElementById("save-said").textContent;
+        return said !== before && /^(Saved|Not saved)/.test(said);
+      }, before, { timeout: 120_000 });
+      return SaveSaid();
+    };
     {
-      const file = path.join(work, "past-the-bound.m3");
-      fs.writeFileSync(file, PastTheBound(models[0].bytes));
-      const expected = ReportOf(options, work, file, "past-the-bound");
+      await Paused("a file that cannot be written");
+      faults.Same(await SaveWith("full"), "Not saved: full.html could not be written: the disk or the quota is full. " +
+                                          "The conversion stops there.", "a file that cannot be written: what the page says");
+      await tab.waitForFunction(() => document.getElementById("conversion").dataset.state === "done");
+      faults.Same((await Shown(tab)).complete, false, "a file that cannot be written: complete");
+    }
+    {
+      const expected = ReportOf(options, work, pastTheBound, "past-the-bound");
       const size = fs.statSync(expected).size;
       faults.Expect(size > kHeldBytes && size < kHeldBytes + (32 << 20), `past the bound: a report of ${size} bytes`);
-      await tab.setInputFiles("#open", file);
-      await tab.waitForFunction(() => document.getElementById("conversion-said").textContent.startsWith("past-the-bound.m3") &&
-                                      ["paused", "done"].includes(document.getElementById("conversion").dataset.state),
-                                null, { timeout: 120_000 });
-      faults.Same(await tab.evaluate(() => document.getElementById("conversion").dataset.state), "paused",
-                  "past the bound: the conversion waits");
-      faults.Same(await tab.evaluate(() => [document.getElementById("save-said").textContent,
+      await Paused("past the bound");
+      faults.Same(await SaveSaid(), "The report passes 192 MiB, more than this page keeps in memory: " +
+                                    "the conversion waits for a place to save it.", "past the bound: what the page says while it waits");
+      faults.Same(await SaveWith("refused"), "Not saved: no file was chosen.", "past the bound, the dialog closed: what the page says");
+      faults.Same(await tab.evaluate(() => [document.getElementById("conversion").dataset.state,
                                             document.getElementById("save-report").disabled]),
-                  ["The report passes 192 MiB, more than this page keeps in memory: the conversion waits for a place to save it.", false],
-                  "past the bound: what the page says while it waits");
-      await tab.click("#save-report");
-      await tab.waitForFunction(() => /^(Saved|Not saved)/.test(document.getElementById("save-said").textContent), null,
-                                { timeout: 120_000 });
-      faults.Same(await tab.evaluate(() => document.getElementById("save-said").textContent), "Saved as saved.html.",
-                  "past the bound: what the page says of the save");
+                  ["paused", false], "past the bound, the dialog closed: the conversion still waits, with the button");
+      faults.Same(await SaveWith(undefined), "Saved as saved.html.", "past the bound: what the page says of the save");
       await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state), null,
                                 { timeout: 120_000 });
       faults.Same(await tab.evaluate(() => document.documentElement.dataset.state), "ready", "past the bound: state");

@@ -108,7 +108,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
           (piece) => run.conversion.written(piece.length, report.holds(piece) ? null : piece.buffer),
           (failure) => {
             saveFailed = true;
-            panel.saySave(`Not saved: ${failure.message}. The conversion stops there.`);
+            panel.saySave(`Not saved: ${failure.message}.${ended ? "" : " The conversion stops there."}`);
             run.conversion.unwritable();
           },
         );
