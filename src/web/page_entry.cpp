@@ -20,10 +20,12 @@
 // the model's end, or -1 if the model could not be read.
 extern "C" [[clang::import_module("page"), clang::import_name("read_model")]] std::int32_t
 ReadModel(double offset, std::byte* destination, std::size_t size);
-// The report's next piece. `position` is how far the run has read into the
-// model, for a progress bar: it can run past the model's size, and back.
-extern "C" [[clang::import_module("page"), clang::import_name("report_piece")]] void ReportPiece(
-    const char* data, std::size_t size, double position);
+// The report's next piece; returns nonzero once the page has taken it, 0 if
+// it could not be written (the run then stops, its report incomplete).
+// `position` is how far the run has read into the model, for a progress
+// bar: it can run past the model's size, and back.
+extern "C" [[clang::import_module("page"), clang::import_name("report_piece")]] std::int32_t
+ReportPiece(const char* data, std::size_t size, double position);
 // One or more whole lines, each ending in a line feed.
 extern "C" [[clang::import_module("page"), clang::import_name("message")]] void Message(
     const char* data, std::size_t size);
@@ -49,8 +51,7 @@ class PageSink final : public quorbel::Sink {
  public:
   explicit PageSink(const quorbel::Input& input) : input_(input) {}
   bool Write(const char* data, std::size_t size) override {
-    ReportPiece(data, size, double(input_.Position()));
-    return true;
+    return ReportPiece(data, size, double(input_.Position())) != 0;
   }
 
  private:
@@ -69,7 +70,8 @@ extern "C" {
 
 // Writes the report of the model of `modelSize` bytes (a whole number, below
 // 2^53); the read error would name the file `name`. Returns whether the
-// report is complete.
+// report is complete; a piece that the page could not write leaves it
+// incomplete without a line, the page saying where it failed to write.
 [[clang::export_name("convert")]] bool Convert(double modelSize, const char* name,
                                                std::size_t nameSize) {
   PageInput input{std::uint64_t(modelSize)};
@@ -79,7 +81,7 @@ extern "C" {
   warnings.Finish();
   const std::string stop = quorbel::StopMessages(result, std::string(name, nameSize));
   if (!stop.empty()) WriteMessage(stop);
-  return stop.empty();
+  return stop.empty() && result.written;
 }
 
 }  // extern "C"

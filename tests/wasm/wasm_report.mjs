@@ -37,30 +37,28 @@ function RunNative(quorbel, modelPath, reportPath) {
 // The module's run on `bytes`, whose reads that reach past `failingAt`
 // fail as a read error, and which holds no more than its first `heldTo`
 // bytes, as a file cut since its size was taken.
-async function RunWasm(LoadConverter, wasmBytes, bytes, name, failingAt = Infinity, heldTo = Infinity) {
-  const converter = await LoadConverter(wasmBytes);
-  const read = (offset, destination) => {
-    if (offset + destination.length > failingAt) return -1;
-    const piece = bytes.subarray(offset, Math.min(offset + destination.length, heldTo));
-    destination.set(piece);
-    return piece.length;
-  };
+async function RunWasm(loadConverter, wasmBytes, bytes, name, failingAt = Infinity, heldTo = Infinity) {
+  const converter = await loadConverter(wasmBytes);
   const pieces = [];
   const positions = [];
   let size = 0;
   let messages = "";
-  const complete = converter.Convert(
-    bytes.length,
-    read,
-    name,
-    (piece, position) => {
+  const complete = converter.convert(bytes.length, name, {
+    read(offset, destination) {
+      if (offset + destination.length > failingAt) return -1;
+      const piece = bytes.subarray(offset, Math.min(offset + destination.length, heldTo));
+      destination.set(piece);
+      return piece.length;
+    },
+    piece(piece, position) {
       positions.push(position);
       size += piece.length;
       if (size > kReportBound) throw new Error(`report of more than ${kReportBound} bytes`);
       pieces.push(Buffer.from(piece));
+      return true;
     },
-    (lines) => (messages += Buffer.from(lines).toString("latin1")),
-  );
+    message: (lines) => (messages += Buffer.from(lines).toString("latin1")),
+  });
   return { report: Buffer.concat(pieces), messages, complete, positions };
 }
 
@@ -109,7 +107,7 @@ async function Main() {
   for (const name of ["wasm", "small-stack-wasm"]) {
     if (!fs.existsSync(options[name])) Skip(`${options[name]} not built (make wasm; needs clang 14 and the WASI packages, tools/install-deps wasm)`);
   }
-  const { LoadConverter } = await import(
+  const { loadConverter } = await import(
     path.join(path.dirname(fileURLToPath(import.meta.url)), "../../tools/wasm_quorbel.mjs")
   );
   fs.mkdirSync(options.work, { recursive: true });
@@ -145,7 +143,7 @@ async function Main() {
       for (const [moduleName, wasmBytes] of modules) {
         let wasm;
         try {
-          wasm = await RunWasm(LoadConverter, wasmBytes, model.bytes, modelPath);
+          wasm = await RunWasm(loadConverter, wasmBytes, model.bytes, modelPath);
         } catch (error) {
           fail(`${moduleName} failed: ${error.stack}`);
           continue;
@@ -170,7 +168,7 @@ async function Main() {
     fs.writeFileSync(mixedPath, mixed);
     const whole = RunNative(options.quorbel, mixedPath, path.join(scratch, "native.html")).report;
     for (const [moduleName, wasmBytes] of modules) {
-      const failed = await RunWasm(LoadConverter, wasmBytes, mixed, mixedPath, mixed.length >> 1);
+      const failed = await RunWasm(loadConverter, wasmBytes, mixed, mixedPath, mixed.length >> 1);
       const fail = (what) => {
         ++failures;
         console.error(`FAIL a failed read, ${moduleName}: ${what}`);
@@ -191,7 +189,7 @@ async function Main() {
     fs.writeFileSync(zeroedPath, zeroed);
     const native = RunNative(options.quorbel, zeroedPath, path.join(scratch, "native.html"));
     for (const [moduleName, wasmBytes] of modules) {
-      const cut = await RunWasm(LoadConverter, wasmBytes, mixed, zeroedPath, Infinity, mixed.length >> 1);
+      const cut = await RunWasm(loadConverter, wasmBytes, mixed, zeroedPath, Infinity, mixed.length >> 1);
       const fail = (what) => {
         ++failures;
         console.error(`FAIL a cut model, ${moduleName}: ${what}`);

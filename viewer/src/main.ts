@@ -2,9 +2,9 @@
 // table of contents and the keys.
 import { Match } from "./find";
 import { ListFind } from "./find_list";
-import { ClearConversion, IsModel, OpenModel } from "./convert/open_model";
+import { openModel } from "./convert/open_model";
 import { ReadFile } from "./load";
-import { BeginsAsReport, IndexReport, kNotAReport, kReportStart, NotAReport, ReportModel } from "./report_model";
+import { BeginsAsReport, IndexReport, kReportStart, NotAReport, ReportModel } from "./report_model";
 import { Toc } from "./toc";
 import { ReportView } from "./view";
 
@@ -39,27 +39,19 @@ function Say(text: string): void {
 // it has, so that the file opened last is the one that stays.
 let opened = 0;
 
-// Opens a chosen or dropped file: a model is converted, then shown as its
-// report; anything else that does not begin as a report is refused before
-// the rest of it is read.
+// Opens a chosen or dropped file: a report is shown; anything else is
+// converted, as the tool converts it, and its report shown.
 async function OpenFile(file: File): Promise<void> {
   const ticket = ++opened;
   const Current = () => ticket === opened;
   SetState("loading");
   Say("");
-  ClearConversion();
   progress.value = 0;
   try {
-    const model = await IsModel(file);
-    if (!Current()) return;
-    // A later open stops the conversion, whose promise then never settles.
-    if (model) return await OpenModel(file, progress, ShowReport);
     const head = new Uint8Array(await file.slice(0, kReportStart.length).arrayBuffer());
     if (!Current()) return;
-    if (!BeginsAsReport(head)) {
-      Refuse(`${file.name}: ${kNotAReport}`);
-      return;
-    }
+    // A later open stops the conversion, whose promise then never settles.
+    if (!BeginsAsReport(head)) return await openModel(file, (fraction) => (progress.value = fraction));
     const bytes = await ReadFile(file, (fraction) => Current() && (progress.value = fraction));
     if (Current()) ShowReport(bytes, file.name);
   } catch (error) {
@@ -85,7 +77,13 @@ function Refuse(text: string): void {
 }
 
 // Shows a report held in `bytes`, named `name`.
-function ShowReport(bytes: Uint8Array, name: string): void {
+export function ShowReport(bytes: Uint8Array, name: string): void {
+  if (bytes.length === 0) {
+    Refuse("");
+    summary.textContent = `${name}: an empty report, 0 bytes`;
+    SetState("ready");
+    return;
+  }
   let model: ReportModel;
   try {
     model = IndexReport(bytes);

@@ -38,7 +38,10 @@ export function Skip(what, reason) {
 
 // Launches headless Chromium with the flags that keep it off the network.
 // Skips (exit 77) when there is no Chromium or playwright-core is missing.
-export async function LaunchChromium(what) {
+// With `profile`, a folder, gives a context whose storage is kept there, on
+// disk, as a reader's browser keeps it (and `.browser()` gives the
+// browser); else a browser whose contexts keep their storage in memory.
+export async function LaunchChromium(what, { profile } = {}) {
   const executablePath = FindChromium();
   if (!executablePath) {
     Skip(what, "no Chromium found ($QUORBEL_CHROMIUM unset, no chromium on PATH)");
@@ -52,12 +55,13 @@ export async function LaunchChromium(what) {
   } catch {
     Skip(what, "playwright-core is not installed (npm ci in viewer/)");
   }
-  return chromium.launch({
+  const launch = {
     executablePath,
     headless: true,
     args: [
       "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
       "--disable-component-update", "--disable-sync", "--hide-scrollbars",
     ],
-  });
+  };
+  return profile ? chromium.launchPersistentContext(profile, launch) : chromium.launch(launch);
 }

@@ -3,9 +3,9 @@
 // report, a report with such markup pushed into a section, a report cut
 // short, one with garbage in place of a section or of an index row, one
 // whose heading miscounts, one with more after its end. Nothing runs,
-// nothing loads, the page's policy forbids both; what is no report is
-// refused, also when it begins as one; a damaged report shows what it can
-// and says at which byte it stopped making sense.
+// nothing loads, the page's policy forbids both; what begins as a report
+// but is none is refused, what does not is converted; a damaged report
+// shows what it can and says at which byte it stopped making sense.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
@@ -111,8 +111,17 @@ async function Main() {
       faults.Same(hostile.shapes[key], expectedHostile.shapes[key], `hostile report: bold, headings, links and breaks of section ${key}`);
     }
 
+    // What does not begin as a report is converted, as the tool converts
+    // any file, with a note (neither begins with a model's header tag).
+    for (const name of ["page.html", "hostile.m3"]) {
+      faults.Same(await Load(tab, File(name)), "ready", `${name}: state`);
+      faults.Same(await tab.evaluate(() => [document.getElementById("conversion").hidden,
+                                            document.getElementById("conversion-note").hidden]),
+                  [false, false], `${name}: converted, and the note on its header tag shown`);
+    }
+
     // Refused, with nothing left of the report shown before.
-    for (const name of ["page.html", "hostile.m3", "looks.html", "no-count.html"]) {
+    for (const name of ["looks.html", "no-count.html"]) {
       faults.Same(await Load(tab, File(name)), "refused", `${name}: state`);
       faults.Expect(/not a report/.test(await Message()), `${name}: message ${JSON.stringify(await Message())}`);
       faults.Same(await tab.evaluate(() => [document.querySelectorAll("#report [data-piece]").length,
@@ -220,7 +229,9 @@ async function Main() {
     faults.Same(await tab.evaluate(() => window.sentinel), undefined, "the sentinel");
     faults.Same(seen.dialogs, [], "dialogs");
     faults.Same(seen.errors, [], "errors on the page");
-    faults.Same(seen.requests, [pathToFileURL(path.resolve(options.page)).href], "requests");
+    // The converter's worker is started from its script in a Blob of the page.
+    faults.Same(seen.requests.filter((url) => !url.startsWith("blob:")), [pathToFileURL(path.resolve(options.page)).href],
+                "requests");
   });
   faults.Finish("viewer_untrusted");
 }

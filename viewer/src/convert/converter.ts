@@ -1,17 +1,33 @@
 // Converts a model in a worker, off the page's thread. The worker is made
 // from its bundled script held in the page, since a page opened from a file
-// may not start one from a file beside it. The page reads the model while
-// the worker starts, and hands it over.
+// may not start one from a file beside it. The model's File goes to the
+// worker, which reads it where it lies.
 import workerScript from "converter:worker";
-import { LayoutOf, ReadParts } from "./model_parts";
 import type { FromWorker, ToWorker } from "./protocol";
 
+// What a conversion tells as it runs.
+export interface ConversionEvents {
+  progress(fraction: number): void;
+  // Lines that the tool writes to its error stream.
+  lines(text: string): void;
+  piece(bytes: Uint8Array<ArrayBuffer>): void;
+  // The report passes what the page keeps in memory: the run waits for `saving()`.
+  paused(): void;
+  cannotPause(): void;
+  // `complete` is false where the tool would exit with -3.
+  done(complete: boolean): void;
+  failed(reason: string): void;
+}
+
 export interface Conversion {
-  report: Uint8Array<ArrayBuffer>;
-  // The lines the tool writes to its error stream for this model.
-  lines: string;
-  // False where the tool would exit with -3: the report stops early.
-  complete: boolean;
+  // Every piece from now on is written to a file: the run may pass the bound.
+  saving(): void;
+  // `buffer`, which held them, if given, is handed back to the worker.
+  written(size: number, buffer: ArrayBuffer | null): void;
+  // The report could not be written: the run stops.
+  unwritable(): void;
+  // Stops the run: nothing more of it is told.
+  cancel(): void;
 }
 
 interface ScriptUrlPolicy {
@@ -29,65 +45,52 @@ declare global {
 // only the worker's own script, held in a Blob of the page.
 let workerUrl: string | null = null;
 let policy: ScriptUrlPolicy | null = null;
-function WorkerUrl(): unknown {
+function scriptUrl(): unknown {
   workerUrl ??= URL.createObjectURL(new Blob([workerScript], { type: "text/javascript" }));
-  policy ??= window.trustedTypes?.createPolicy("converter", {
-    createScriptURL(url) {
-      if (url !== workerUrl) throw new TypeError("not the converter's script");
-      return url;
-    },
-  }) ?? null;
+  policy ??=
+    window.trustedTypes?.createPolicy("converter", {
+      createScriptURL(url) {
+        if (url !== workerUrl) throw new TypeError("not the converter's script");
+        return url;
+      },
+    }) ?? null;
   return policy ? policy.createScriptURL(workerUrl) : workerUrl;
 }
 
-// The conversion under way, if any.
-let running: Worker | null = null;
-
-// Stops the conversion under way: its promise then never settles, so that
-// nothing of it reaches the page after another file was opened.
-export function CancelConversion(): void {
-  running?.terminate();
-  running = null;
-}
-
-export function ConvertModel(model: File, onProgress: (fraction: number) => void): Promise<Conversion> {
-  CancelConversion();
-  return new Promise((resolve, reject) => {
-    const worker = new Worker(WorkerUrl() as string);
-    running = worker;
-    let lines = "";
-    const End = () => {
-      worker.terminate();
-      if (running === worker) running = null;
-    };
-    worker.onmessage = (event: MessageEvent<FromWorker>) => {
-      const message = event.data;
-      if (message.kind === "progress") {
-        onProgress(message.read);
-      } else if (message.kind === "lines") {
-        lines += message.text;
-      } else if (message.kind === "done") {
-        End();
-        // The report may end before the model's last bytes (its table).
-        onProgress(1);
-        resolve({ report: new Uint8Array(message.report, 0, message.size), lines, complete: message.complete });
-      } else {
-        End();
-        reject(new Error(`could not be converted: ${message.reason}`));
-      }
-    };
-    worker.onerror = (event) => {
-      End();
-      reject(new Error(`could not be converted: ${event.message}`));
-    };
-    // A file that cannot be read, or not whole, ends the run with the
-    // tool's read error.
-    const Send = (message: ToWorker, transfer: Transferable[] = []) => {
-      if (running === worker) worker.postMessage(message, transfer);
-    };
-    const layout = LayoutOf(model.size);
-    Send({ kind: "model", name: model.name, size: model.size, ...layout });
-    ReadParts(model, layout, (index, bytes) => Send({ kind: "part", index, bytes }, [bytes]))
-      .catch(() => Send({ kind: "unreadable" }));
-  });
+export function startConversion(model: File, events: ConversionEvents): Conversion {
+  const worker = new Worker(scriptUrl() as string);
+  let running = true;
+  const stop = () => {
+    running = false;
+    worker.terminate();
+  };
+  const send = (message: ToWorker, transfer: Transferable[] = []) => {
+    if (running) worker.postMessage(message, transfer);
+  };
+  worker.onmessage = ({ data: message }: MessageEvent<FromWorker>) => {
+    if (!running) return;
+    if (message.kind === "progress") events.progress(message.read);
+    else if (message.kind === "lines") events.lines(message.text);
+    else if (message.kind === "piece") events.piece(new Uint8Array(message.buffer, 0, message.size));
+    else if (message.kind === "paused") events.paused();
+    else if (message.kind === "cannot-pause") events.cannotPause();
+    else if (message.kind === "done") {
+      stop();
+      events.done(message.complete);
+    } else {
+      stop();
+      events.failed(message.reason);
+    }
+  };
+  worker.onerror = (event) => {
+    stop();
+    events.failed(event.message);
+  };
+  send({ kind: "model", file: model });
+  return {
+    saving: () => send({ kind: "saving" }),
+    written: (size, buffer) => send({ kind: "written", size, buffer }, buffer ? [buffer] : []),
+    unwritable: () => send({ kind: "unwritable" }),
+    cancel: stop,
+  };
 }

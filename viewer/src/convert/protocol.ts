@@ -1,19 +1,32 @@
-// What the page and its converter worker say to each other. The page tells
-// the worker of the model, then hands over each part of it as it is read,
-// without a copy (or says that the file could not be read); the worker
-// answers with its progress, the lines the tool would write to its error
-// stream, and at the end the whole report, handed over without a copy.
+// What the page and its converter worker say to each other. The page hands
+// the worker the model's File (it stays on disk; the worker reads the parts
+// that the run asks for). The worker sends the report piece by piece, each
+// the first `size` bytes of a buffer handed over without a copy, up to the
+// bound of what the page keeps in memory; past it the run waits until the
+// page has a file to write it to, and then runs only as far ahead of the
+// writes as a few pieces, the page handing back each buffer that it holds
+// no more for the next pieces.
+export const kHeldBytes = 192 << 20;
+export const kAheadOfWrites = 16 << 20;
+
 export type ToWorker =
-  // The model's bytes come in `parts` parts of `partSize` bytes, the last
-  // one shorter.
-  | { kind: "model"; name: string; size: number; partSize: number; parts: number }
-  | { kind: "part"; index: number; bytes: ArrayBuffer }
-  | { kind: "unreadable" };
+  | { kind: "model"; file: File }
+  // The page writes every piece from now on to a file: the run may pass the bound.
+  | { kind: "saving" }
+  // So many more bytes of the report are written, and the buffer that held them if the page keeps it no more.
+  | { kind: "written"; size: number; buffer: ArrayBuffer | null }
+  // The report could not be written: the run stops.
+  | { kind: "unwritable" };
 
 export type FromWorker =
-  // `read` is the share of the model read so far, from 0 to 1.
+  // `read` is how far the run has read into the model, from 0 to 1.
   | { kind: "progress"; read: number }
   | { kind: "lines"; text: string }
-  // The report is the first `size` bytes of `report`.
-  | { kind: "done"; complete: boolean; report: ArrayBuffer; size: number }
+  | { kind: "piece"; buffer: ArrayBuffer; size: number }
+  // The report passes the bound, and the run waits for a file to write it to.
+  | { kind: "paused" }
+  // The report passes the bound where the browser cannot suspend the run: it stops there.
+  | { kind: "cannot-pause" }
+  // `complete` is false where the tool would exit with -3.
+  | { kind: "done"; complete: boolean }
   | { kind: "failed"; reason: string };

@@ -1,0 +1,4 @@
+// What a dedicated worker offers that the page's types (DOM) leave out.
+declare class FileReaderSync {
+  readAsArrayBuffer(blob: Blob): ArrayBuffer;
+}
