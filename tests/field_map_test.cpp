@@ -63,7 +63,8 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 std::uint64_t Le(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t size) {
   std::uint64_t value = 0;
-  for (std::size_t i = size; i-- != 0;) value = value << 8 | (at + i < bytes.size() ? bytes[at + i] : 0);
+  for (std::size_t i = size; i-- != 0;)
+    value = value << 8 | (at + i < bytes.size() ? bytes[at + i] : 0);
   return value;
 }
 
@@ -113,8 +114,8 @@ std::string ReferenceText(std::span<const std::uint8_t> file, std::uint64_t at) 
 
 // The element size of the primitive array tags, and CHAR's.
 const std::map<std::string_view, std::uint32_t> kElementSizes = {
-    {"CHAR", 1},  {"U8__", 1},  {"U16_", 2},  {"I32_", 4},  {"U32_", 4},  {"REAL", 4},
-    {"VEC2", 8},  {"VEC3", 12}, {"VEC4", 16}, {"QUAT", 16}, {"IREF", 64}, {"BNDS", 28},
+    {"CHAR", 1}, {"U8__", 1},  {"U16_", 2},  {"I32_", 4},  {"U32_", 4},  {"REAL", 4},
+    {"VEC2", 8}, {"VEC3", 12}, {"VEC4", 16}, {"QUAT", 16}, {"IREF", 64}, {"BNDS", 28},
 };
 
 // The bytes that a row of a plain layout shows.
@@ -251,8 +252,9 @@ class Rebuild {
     const std::string i = Dec(line_);
     const std::string offset = HexText(Le(file_, entry.modelAt + 4, 4));
     text_ += "<div><a name='i_" + i + "'></a><b>#" + i + "</b> " + TagAt(file_, entry.modelAt) +
-             "-" + Dec(Le(file_, entry.modelAt + 12, 4)) + " [" + Dec(Le(file_, entry.modelAt + 8, 4)) +
-             "] <a href='#a_" + offset + "'> 0x" + offset + "</a></div>\n";
+             "-" + Dec(Le(file_, entry.modelAt + 12, 4)) + " [" +
+             Dec(Le(file_, entry.modelAt + 8, 4)) + "] <a href='#a_" + offset + "'> 0x" + offset +
+             "</a></div>\n";
   }
 
   // The header's lines in order, each the text of the bytes the map names;
@@ -306,14 +308,16 @@ class Rebuild {
     if (row.form == Form::kReference) {
       EXPECT_EQ(entry.row, Le(file_, entry.modelAt + 4, 4)) << Where() << ": the row named";
     }
-    const Bytes record(file_.begin() + std::ptrdiff_t(std::min<std::uint64_t>(recordAt, file_.size())),
-                       file_.begin() + std::ptrdiff_t(std::min<std::uint64_t>(recordAt + layout_->size,
-                                                                            file_.size())));
+    const Bytes record(
+        file_.begin() + std::ptrdiff_t(std::min<std::uint64_t>(recordAt, file_.size())),
+        file_.begin() +
+            std::ptrdiff_t(std::min<std::uint64_t>(recordAt + layout_->size, file_.size())));
     text_ += reference::RecordText(reference::Layout{layout_->size, {row}}, record);
   }
 
   void EndRecord() {
-    EXPECT_EQ(row_, rows_.size()) << Where() << ": the lines of record " << record_ << " of " << tag_;
+    EXPECT_EQ(row_, rows_.size()) << Where() << ": the lines of record " << record_ << " of "
+                                  << tag_;
     ExpectCovered(layout_->size);
     // Record arrays end each record with a separator; one record does not.
     if (reference::RecordLayout(tag_) != nullptr) text_ += "</br>";
@@ -404,8 +408,8 @@ TEST(FieldMap, EveryRegisteredTagsLinesAreTheTextOfTheBytesTheMapNames) {
     const std::string tag(NameOf(Tag{value}).View());
     const reference::Layout* layout = reference::ShownRecordLayout(tag);
     const auto element = kElementSizes.find(tag);
-    const std::uint32_t size = tag == "MD33"          ? 20
-                               : layout != nullptr    ? layout->size
+    const std::uint32_t size = tag == "MD33"                    ? 20
+                               : layout != nullptr              ? layout->size
                                : element != kElementSizes.end() ? element->second
                                                                 : 0;
     ASSERT_NE(size, 0u) << "no check of the field map of tag " << tag;
@@ -415,8 +419,9 @@ TEST(FieldMap, EveryRegisteredTagsLinesAreTheTextOfTheBytesTheMapNames) {
     const Bytes file = model.Build();
     const MappedRun run = ConvertMapped(file);
     std::size_t lines = 0;
-    for (const Entry& entry : run.map) lines += entry.kind == kLine && entry.modelAt >= model.OffsetOf(1) &&
-                                                entry.modelAt < model.OffsetOf(1) + size * count;
+    for (const Entry& entry : run.map)
+      lines += entry.kind == kLine && entry.modelAt >= model.OffsetOf(1) &&
+               entry.modelAt < model.OffsetOf(1) + size * count;
     EXPECT_NE(lines, 0u) << tag << ": no line of its block in the map";
     ExpectMapRebuildsReport(file, tag);
   }
@@ -425,7 +430,8 @@ TEST(FieldMap, EveryRegisteredTagsLinesAreTheTextOfTheBytesTheMapNames) {
 // The sample model, and a run that stops at an oversized block: the map
 // names no place past the report it was written beside.
 TEST(FieldMap, TheSampleAndAStoppedRunAreRebuiltFromTheirMaps) {
-  const std::string sample = ReadFile(std::filesystem::path(QUORBEL_SOURCE_DIR) / "examples/sample.m3");
+  const std::string sample =
+      ReadFile(std::filesystem::path(QUORBEL_SOURCE_DIR) / "examples/sample.m3");
   ASSERT_FALSE(sample.empty());
   ExpectMapRebuildsReport(Bytes(sample.begin(), sample.end()), "sample");
 

@@ -136,7 +136,7 @@ void MapRecord(Driver& report, std::uint32_t index, std::uint64_t modelAt) {
 // [offset, offset + length).
 template <typename Driver>
 void MapLine(Driver& report, MapForm form, std::size_t offset, std::size_t length,
-                    std::size_t elementSize = 0, std::uint32_t row = kNoRow) {
+             std::size_t elementSize = 0, std::uint32_t row = kNoRow) {
   if constexpr (kFieldMap) {
     if (report.fieldMap != nullptr) {
       report.fieldMap->Line(report.output.Position(), form, std::uint32_t(offset),

@@ -86,8 +86,8 @@ void ShowField(shown::Group, ReportDriver& report, std::size_t offset, const cha
 }
 
 template <std::size_t N, typename Record, FieldValue Element, std::size_t Count>
-void ShowField(shown::ScalarArray, ReportDriver& report, std::size_t offset,
-               const char (&label)[N], const Record&, const Element (&elements)[Count]) {
+void ShowField(shown::ScalarArray, ReportDriver& report, std::size_t offset, const char (&label)[N],
+               const Record&, const Element (&elements)[Count]) {
   for (std::uint32_t i = 0; i != Count; ++i) {
     MapLine(report, MapForm::kValue, offset + i * sizeof(Element), sizeof(Element));
     WriteLine(report.output, "<b>", label, "[", i, "] = </b>", elements[i], "</br>");
