@@ -17,15 +17,16 @@
 //                "<div>" or the line's first byte is; for a hidden run,
 //                where the text after it begins
 //       16    8  modelAt: the absolute offset in the model of the section's
-//                block, or of the line's first byte
+//                block, or of the first of the bytes that the line shows
 //       24    4  length: a section's element count; a line's byte length
 //                in the model (element i of an array lies at
 //                modelAt + i × elementSize)
-//       28    4  row (lines): the table row that a reference names;
-//                0xFFFFFFFF for every other form
+//       28    4  row (lines): the table row that a reference names, or
+//                that a table entry is; 0xFFFFFFFF for every other form
 //
-// Entries come in the order of the report: each section's entry, then its
-// lines in order; the lines of a block's records name the record by index.
+// Entries come in the order of the report, so reportAt never falls: each
+// section's entry, then its lines in order; the lines of a block's records
+// name the record by index.
 // The map is handed on in pieces of whole entries as the report goes, and
 // in full when the run ends, whole or stopped.
 #pragma once
