@@ -299,6 +299,7 @@ class Rebuild {
     reference::Row row = rows_[row_++];
     const std::uint64_t offset = entry.modelAt - recordAt;
     if (entry.form == kElementAfter) {
+      ASSERT_NE(entry.elementSize, 0u) << Where();
       EXPECT_EQ(entry.length % entry.elementSize, 0u) << Where();
       row.offset = std::uint32_t(offset + entry.length);
     } else {
@@ -330,7 +331,7 @@ class Rebuild {
     EXPECT_EQ(entry.modelAt, section_.modelAt) << Where();
     const std::uint32_t size = kElementSizes.at(tag_);
     EXPECT_EQ(entry.elementSize, size) << Where();
-    EXPECT_EQ(entry.length, std::uint64_t(section_.length) * size) << Where();
+    ASSERT_EQ(entry.length, std::uint64_t(section_.length) * size) << Where();
     Bytes block(entry.length, 0);
     for (std::uint64_t i = 0; i != entry.length && entry.modelAt + i < file_.size(); ++i) {
       block[i] = file_[entry.modelAt + i];
@@ -344,8 +345,9 @@ class Rebuild {
     if (shown_.empty()) shown_.assign(size, 0);
     EXPECT_TRUE(entry.modelAt >= recordAt && entry.modelAt + entry.length <= recordAt + size)
         << Where() << ": bytes outside the record";
-    for (std::uint64_t at = entry.modelAt; at != entry.modelAt + entry.length; ++at) {
-      if (at >= recordAt && at < recordAt + size) ++shown_[at - recordAt];
+    const std::uint64_t end = std::min(entry.modelAt + entry.length, recordAt + size);
+    for (std::uint64_t at = std::max(entry.modelAt, recordAt); at < end; ++at) {
+      ++shown_[at - recordAt];
     }
   }
 
@@ -427,13 +429,20 @@ TEST(FieldMap, EveryRegisteredTagsLinesAreTheTextOfTheBytesTheMapNames) {
   }
 }
 
-// The sample model, and a run that stops at an oversized block: the map
-// names no place past the report it was written beside.
-TEST(FieldMap, TheSampleAndAStoppedRunAreRebuiltFromTheirMaps) {
+// The sample model; a report of several of the writer's buffers, whose
+// later lines lie past what was handed on before them; and a run that stops
+// at an oversized block: the map names no place past the report it was
+// written beside.
+TEST(FieldMap, TheSampleALongReportAndAStoppedRunAreRebuiltFromTheirMaps) {
   const std::string sample =
       ReadFile(std::filesystem::path(QUORBEL_SOURCE_DIR) / "examples/sample.m3");
   ASSERT_FALSE(sample.empty());
   ExpectMapRebuildsReport(Bytes(sample.begin(), sample.end()), "sample");
+
+  M3Builder longReport;
+  longReport.AddBlock("U8__", 3 << 20, Varied(3 << 20));
+  longReport.AddBlock("BONE", 2, Varied(2 * 156));
+  ExpectMapRebuildsReport(longReport.Build(), "long");
 
   M3Builder stopped;
   stopped.AddBlock("BONE", 2, Varied(2 * 156));
