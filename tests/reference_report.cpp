@@ -461,6 +461,19 @@ const Layout* RecordLayout(std::string_view tag) {
   return layout == Layouts().end() ? nullptr : &layout->second;
 }
 
+const Layout* ShownRecordLayout(std::string_view tag) {
+  const auto layout = Layouts().find(tag);
+  return layout == Layouts().end() ? nullptr : &layout->second;
+}
+
+std::string ArrayLine(std::string_view tag, std::span<const std::uint8_t> block,
+                      std::uint32_t count) {
+  if (tag != "CHAR" && !ArrayKinds().contains(tag)) return "<not an array tag>";
+  std::string line;
+  Body(line, Bytes(block), std::string(tag), 0, count);
+  return line;
+}
+
 const std::vector<std::string_view>& RecordArrayTags() {
   static const std::vector<std::string_view> tags = [] {
     std::vector<std::string_view> list;

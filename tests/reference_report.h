@@ -48,6 +48,15 @@ struct Layout {
 // The layout of the records of a record array tag, or nullptr.
 const Layout* RecordLayout(std::string_view tag);
 
+// The layout of the records of a tag shown as records, one record or an
+// array of them, or nullptr.
+const Layout* ShownRecordLayout(std::string_view tag);
+
+// The one line of a CHAR or primitive array block: `count` elements held in
+// `block`, which reads as zeros past its end.
+std::string ArrayLine(std::string_view tag, std::span<const std::uint8_t> block,
+                      std::uint32_t count);
+
 // Every tag whose blocks are record array sections.
 const std::vector<std::string_view>& RecordArrayTags();
 

@@ -13,6 +13,7 @@ Output::Output(Sink& sink, std::size_t capacity)
 bool Output::Flush() {
   const std::size_t size = std::size_t(next_ - buffer_.get());
   next_ = buffer_.get();
+  handedOn_ += size;
   if (!failed_ && size != 0 && !sink_.Write(buffer_.get(), size)) failed_ = true;
   return !failed_;
 }
@@ -21,8 +22,9 @@ void Output::LongText(std::string_view text) {
   Flush();
   if (text.size() <= std::size_t(end_ - next_)) {
     Text(text);
-  } else if (!failed_ && !sink_.Write(text.data(), text.size())) {
-    failed_ = true;
+  } else {
+    handedOn_ += text.size();
+    if (!failed_ && !sink_.Write(text.data(), text.size())) failed_ = true;
   }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -53,6 +54,8 @@ class Output {
   // Hands the buffered text to the sink; false once any write has failed.
   bool Flush();
   bool Failed() const { return failed_; }
+  // How many bytes of the report have been written so far, held or handed on.
+  std::uint64_t Position() const { return handedOn_ + std::uint64_t(next_ - buffer_.get()); }
 
  private:
   void LongText(std::string_view text);
@@ -61,6 +64,7 @@ class Output {
   std::unique_ptr<char[]> buffer_;
   char* next_;
   char* end_;
+  std::uint64_t handedOn_ = 0;
   bool failed_ = false;
 };
 

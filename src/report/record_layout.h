@@ -16,8 +16,10 @@
 //
 //   void WriteNameRecord(const NameRecord& record, ReportDriver& report, parameters...)
 //
-// which writes the fields in order. A label may name one of the printer's
-// parameters: the label that the record's tag gives.
+// which writes the fields in order, telling the field map (field_map.h) of
+// each line the offset and size that the list gives its field. A label may
+// name one of the printer's parameters: the label that the record's tag
+// gives.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,7 @@
 
 #include "m3/container.h"
 #include "m3/values.h"
+#include "report/field_map.h"
 #include "report/forms.h"
 #include "report/report_driver.h"
 
@@ -51,52 +54,68 @@ struct ElementAfter {};
 struct Hidden {};
 }  // namespace shown
 
+// Each field's lines, each told to the field map (field_map.h) with the
+// bytes it shows: the field at `offset` in its record, as its list gives it.
+
 template <std::size_t N, typename Record>
-void ShowField(shown::Reference, ReportDriver& report, const char (&label)[N], const Record&,
-               const Reference& reference) {
+void ShowField(shown::Reference, ReportDriver& report, std::size_t offset, const char (&label)[N],
+               const Record&, const Reference& reference) {
+  MapLine(report, MapForm::kReference, offset, sizeof reference, 0, reference.index);
   ReferenceLine(report, label, reference);
 }
 
 template <std::size_t N, typename Record>
-void ShowField(shown::AnimationReference, ReportDriver& report, const char (&label)[N],
-               const Record&, const AnimationReference& reference) {
+void ShowField(shown::AnimationReference, ReportDriver& report, std::size_t offset,
+               const char (&label)[N], const Record&, const AnimationReference& reference) {
+  MapLine(report, MapForm::kAnimationReference, offset, sizeof reference);
   AnimationReferenceLine(report, label, reference);
 }
 
 template <std::size_t N, typename Record, typename Value>
-void ShowField(shown::Scalar, ReportDriver& report, const char (&label)[N], const Record&,
-               const Value& value) {
+void ShowField(shown::Scalar, ReportDriver& report, std::size_t offset, const char (&label)[N],
+               const Record&, const Value& value) {
+  MapLine(report, MapForm::kValue, offset, sizeof value);
   FieldLine(report, label, value);
 }
 
 template <std::size_t N, typename Record, typename Word, std::size_t Count>
-void ShowField(shown::Group, ReportDriver& report, const char (&label)[N], const Record&,
-               const Word (&words)[Count]) {
+void ShowField(shown::Group, ReportDriver& report, std::size_t offset, const char (&label)[N],
+               const Record&, const Word (&words)[Count]) {
+  MapLine(report, MapForm::kWords, offset, sizeof words, sizeof(Word));
   GroupLine(report, label, words);
 }
 
 template <std::size_t N, typename Record, FieldValue Element, std::size_t Count>
-void ShowField(shown::ScalarArray, ReportDriver& report, const char (&label)[N], const Record&,
-               const Element (&elements)[Count]) {
+void ShowField(shown::ScalarArray, ReportDriver& report, std::size_t offset, const char (&label)[N],
+               const Record&, const Element (&elements)[Count]) {
   for (std::uint32_t i = 0; i != Count; ++i) {
+    MapLine(report, MapForm::kValue, offset + i * sizeof(Element), sizeof(Element));
     WriteLine(report.output, "<b>", label, "[", i, "] = </b>", elements[i], "</br>");
   }
 }
 
 template <std::size_t N, typename Record, std::size_t Count>
-void ShowField(shown::ReferenceArray, ReportDriver& report, const char (&label)[N], const Record&,
-               const Reference (&references)[Count]) {
-  for (const Reference& reference : references) ReferenceLine(report, label, reference);
+void ShowField(shown::ReferenceArray, ReportDriver& report, std::size_t offset,
+               const char (&label)[N], const Record&, const Reference (&references)[Count]) {
+  for (std::size_t i = 0; i != Count; ++i) {
+    MapLine(report, MapForm::kReference, offset + i * sizeof(Reference), sizeof(Reference), 0,
+            references[i].index);
+    ReferenceLine(report, label, references[i]);
+  }
 }
 
 template <std::size_t N, typename Record, typename Element, std::size_t Count>
-void ShowField(shown::ElementAfter, ReportDriver& report, const char (&label)[N],
-               const Record& record, const Element (&array)[Count]) {
+void ShowField(shown::ElementAfter, ReportDriver& report, std::size_t offset,
+               const char (&label)[N], const Record& record, const Element (&array)[Count]) {
+  MapLine(report, MapForm::kElementAfter, offset, sizeof array, sizeof(Element));
   FieldLine(report, label, ElementAfter(record, array));
 }
 
 template <std::size_t N, typename Record, typename Value>
-void ShowField(shown::Hidden, ReportDriver&, const char (&)[N], const Record&, const Value&) {}
+void ShowField(shown::Hidden, ReportDriver& report, std::size_t offset, const char (&)[N],
+               const Record&, const Value& value) {
+  MapLine(report, MapForm::kHidden, offset, sizeof value);
+}
 
 }  // namespace quorbel
 
@@ -106,7 +125,7 @@ void ShowField(shown::Hidden, ReportDriver&, const char (&)[N], const Record&, c
   static_assert(offsetof(Record, member) == (offset), "the stored offset of " #member);
 
 #define QUORBEL_RECORD_FIELD_LINE(offset, form, type, member, label) \
-  ShowField(shown::form{}, report, label, record, record.member);
+  ShowField(shown::form{}, report, (offset), label, record, record.member);
 
 #define QUORBEL_RECORD(Name, size, FIELDS, ...)                                        \
   struct Name##Record {                                                                \

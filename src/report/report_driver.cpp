@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "report/chunked_read.h"
+#include "report/field_map.h"
 #include "report/forms.h"
 
 namespace quorbel {
@@ -31,8 +32,11 @@ void ReportDriver::Run() {
   BeginSection(table);
   input.Seek(table.offset);
   std::uint32_t index = 0;
-  ForEachElement<TableEntry>(*this, table.count,
-                             [&](const TableEntry& entry) { WriteIndexRow(index++, entry); });
+  ForEachElement<TableEntry>(*this, table.count, [&](const TableEntry& entry) {
+    MapRecord(*this, index, table.offset + std::uint64_t(index) * sizeof(TableEntry));
+    MapLine(*this, MapForm::kTableEntry, 0, sizeof(TableEntry), 0, index);
+    WriteIndexRow(index++, entry);
+  });
   input.Seek(table.offset);
   ForEachElement<TableEntry>(*this, table.count,
                              [&](const TableEntry& entry) { DumpEntry(entry); });
@@ -49,6 +53,7 @@ void ReportDriver::DumpEntry(const TableEntry& entry) {
 }
 
 void ReportDriver::BeginSection(const TableEntry& entry) {
+  MapSection(*this, entry);
   WriteLine(output, "<div><a name='a_", Hex{entry.offset}, "'></a><h3>0x", Hex{entry.offset}, " ",
             entry.tag, " [", entry.count, "]</h3>\n");
 }

@@ -17,6 +17,8 @@
 
 namespace quorbel {
 
+class FieldMap;
+
 // The byte size (count × element size) at which a block cannot be taken:
 // all 32 bits set.
 inline constexpr std::uint64_t kUnsatisfiableSize = 0xFFFFFFFFu;
@@ -64,6 +66,9 @@ class ReportDriver {
 
   Input& input;
   Output& output;
+  // The field map written beside the report, in the core built with it
+  // (field_map.h); nullptr where none is.
+  FieldMap* fieldMap = nullptr;
 
  private:
   std::span<const TagRegistration> handlers_;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "report/chunked_read.h"
+#include "report/field_map.h"
 #include "report/forms.h"
 #include "report/report_driver.h"
 
@@ -28,7 +30,9 @@ using PrintedRecord = typename PrinterOf<decltype(print)>::PrintedRecord;
 template <auto print>
 void OneRecordSection(ReportDriver& report, const TableEntry& entry) {
   PrintedRecord<print> record;
-  if (ReadOneRecord(report, entry, record)) print(record, report);
+  if (!ReadOneRecord(report, entry, record)) return;
+  MapRecord(report, 0, entry.offset);
+  print(record, report);
 }
 
 // The record array section: each record of the block through its printer,
@@ -37,7 +41,12 @@ template <auto print, typename... Labels>
 void RecordArraySection(ReportDriver& report, const TableEntry& entry, const Labels&... labels) {
   using Record = PrintedRecord<print>;
   if (!AdmitShownBlock<Record>(report, entry)) return;
+  [[maybe_unused]] std::uint32_t index = 0;
   ForEachElement<Record>(report, entry.count, [&](const Record& record) {
+    if constexpr (kFieldMap) {
+      MapRecord(report, index, entry.offset + std::uint64_t(index) * sizeof(Record));
+      ++index;
+    }
     print(record, report, labels...);
     report.output.Text("</br>");
   });
@@ -48,6 +57,9 @@ void RecordArraySection(ReportDriver& report, const TableEntry& entry, const Lab
 template <typename Element>
 void ArraySection(ReportDriver& report, const TableEntry& entry) {
   if (!AdmitShownBlock<Element>(report, entry)) return;
+  MapRecord(report, 0, entry.offset);
+  MapLine(report, MapForm::kElements, 0, std::size_t(entry.count) * sizeof(Element),
+          sizeof(Element));
   report.output.Text("<span>{");
   ForEachChunk<Element>(report, entry.count, [&](std::span<const Element> elements) {
     WriteEach(report.output, elements, ", ");
@@ -64,6 +76,8 @@ void ArraySection(ReportDriver& report, const TableEntry& entry) {
 // the file does not hold.
 inline void TextSection(ReportDriver& report, const TableEntry& entry) {
   if (!report.AdmitBlock(entry, 1)) return;
+  MapRecord(report, 0, entry.offset);
+  MapLine(report, MapForm::kText, 0, entry.count, 1);
   report.output.Text("<span>'");
   ForEachChunk<FileByte>(report, entry.count, [&](std::span<const FileByte> bytes) {
     const auto nul =

@@ -3,6 +3,8 @@
 // the page's `read_model`. The report comes back piece by piece through the
 // page's `report_piece`, and the lines that the console tool writes to its
 // error stream through the page's `message`.
+// The module linked with the field map (page_conversion_field_map.cpp)
+// hands the page the map beside the report through the page's `field_map`.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +14,7 @@
 
 #include "report/missing_bytes_warnings.h"
 #include "report/stop_messages.h"
-#include "sections/convert.h"
+#include "web/page_conversion.h"
 #include "web/windowed_input.h"
 
 // Given by the page. Copies up to `size` bytes of the model from `offset`
@@ -77,7 +79,7 @@ extern "C" {
   PageInput input{std::uint64_t(modelSize)};
   PageSink sink(input);
   quorbel::MissingBytesWarnings warnings(WriteMessage);
-  const quorbel::ConversionResult result = quorbel::Convert(input, sink, &warnings);
+  const quorbel::ConversionResult result = quorbel::ConvertForPage(input, sink, &warnings);
   warnings.Finish();
   const std::string stop = quorbel::StopMessages(result, std::string(name, nameSize));
   if (!stop.empty()) WriteMessage(stop);
