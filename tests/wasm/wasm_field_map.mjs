@@ -12,7 +12,6 @@ import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { WASI } from "node:wasi";
 import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { MakeTestModels } from "./test_models.mjs";
 
@@ -42,48 +41,26 @@ function Collector(what) {
   };
 }
 
-// One run of the module with the map on `bytes`: its report and its map.
-async function RunMapped(wasmBytes, bytes) {
-  const wasi = new WASI({ version: "preview1", returnOnExit: true });
+// One run of `wasmBytes` on `bytes`, through the page's binding: its report
+// and the map it handed, if any.
+async function Run(loadConverter, wasmBytes, bytes) {
+  const converter = await loadConverter(wasmBytes);
   const report = Collector("report");
   const map = Collector("map");
-  let memory;
-  const Bytes = (at, size) => new Uint8Array(memory.buffer, at, size);
-  const page = {
-    read_model(offset, at, size) {
-      const piece = bytes.subarray(offset, offset + size);
-      Bytes(at, size).set(piece);
-      return piece.length;
-    },
-    report_piece: (at, size) => report.Add(Bytes(at, size)),
-    message() {},
-    field_map: (at, size) => map.Add(Bytes(at, size)),
-  };
-  const { instance } = await WebAssembly.instantiate(wasmBytes, { ...wasi.getImportObject(), page });
-  memory = instance.exports.memory;
-  wasi.initialize(instance);
-  const name = instance.exports.allocate(1);
-  instance.exports.convert(bytes.length, name, 0);
-  instance.exports.release(name);
-  return { report: report.Bytes(), map: map.Bytes() };
-}
-
-// The page's module without the map: its report.
-async function RunPlain(LoadConverter, wasmBytes, bytes) {
-  const converter = await LoadConverter(wasmBytes);
-  const report = Collector("report");
-  converter.Convert(
-    bytes.length,
-    (offset, destination) => {
+  converter.convert(bytes.length, "model.m3", {
+    read(offset, destination) {
       const piece = bytes.subarray(offset, offset + destination.length);
       destination.set(piece);
       return piece.length;
     },
-    "model.m3",
-    (piece) => report.Add(piece),
-    () => {},
-  );
-  return report.Bytes();
+    piece(piece) {
+      report.Add(piece);
+      return true;
+    },
+    message() {},
+    fieldMap: (entries) => map.Add(entries),
+  });
+  return { report: report.Bytes(), map: map.Bytes() };
 }
 
 async function Main() {
@@ -92,7 +69,7 @@ async function Main() {
   for (const name of ["wasm", "field-map-wasm"]) {
     if (!fs.existsSync(options[name])) Skip(`${options[name]} not built (make wasm; needs clang 14 and the WASI packages, tools/install-deps wasm)`);
   }
-  const { LoadConverter } = await import(
+  const { loadConverter } = await import(
     path.join(path.dirname(fileURLToPath(import.meta.url)), "../../tools/wasm_quorbel.mjs")
   );
   const plainWasm = fs.readFileSync(options.wasm);
@@ -120,10 +97,11 @@ async function Main() {
         continue;
       }
       const hostMap = fs.readFileSync(mapPath);
-      const mapped = await RunMapped(mappedWasm, model.bytes);
-      const plain = await RunPlain(LoadConverter, plainWasm, model.bytes);
+      const mapped = await Run(loadConverter, mappedWasm, model.bytes);
+      const { report: plain, map: plainMap } = await Run(loadConverter, plainWasm, model.bytes);
       if (!mapped.report.equals(plain)) fail(`${model.name}: a report of ${mapped.report.length} bytes with the map, ${plain.length} without`);
       if (!mapped.map.equals(hostMap)) fail(`${model.name}: a map of ${mapped.map.length} bytes, the host's ${hostMap.length}`);
+      if (plainMap.length !== 0) fail(`${model.name}: the module without the map handed one`);
       if (hostMap.length === 0 && plain.length !== 0) fail(`${model.name}: an empty map beside a report`);
       if (failures === 0) console.log(`ok ${model.name}: ${mapped.map.length / 32} map entries`);
     }

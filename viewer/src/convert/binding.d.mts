@@ -16,6 +16,9 @@ export interface ConverterHandlers<Suspending extends boolean> {
   piece(bytes: Uint8Array<ArrayBuffer>, position: number): MayWait<boolean, Suspending>;
   // Whole lines that the tool writes to its error stream, in UTF-8.
   message(bytes: Uint8Array<ArrayBuffer>): void;
+  // Entries of the field map, from the module built with it; what is kept
+  // must be copied.
+  fieldMap?(bytes: Uint8Array<ArrayBuffer>): void;
 }
 
 export interface Converter<Suspending extends boolean> {

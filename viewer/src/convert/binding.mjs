@@ -4,6 +4,8 @@
 //   read_model(offset, at, size) -> bytes copied to `at`, or -1 on a read error
 //   report_piece(at, size, position) -> 1 once the piece is taken, 0 if it could not be written
 //   message(at, size): whole lines the tool writes to its error stream
+//   field_map(at, size): entries of the field map, imported only by the
+//     module built with the map (src/report/field_map.h tells its format)
 // and exports allocate(size), release(at) and
 //   convert(modelSize, nameAt, nameSize) -> 1 if the report is complete.
 // Where the handlers may wait (they return promises), the module's calls of
@@ -24,6 +26,7 @@ export async function instantiateConverter(wasmBytes, wasi, { suspending = false
       return taken instanceof Promise ? taken.then(Number) : Number(taken);
     }),
     message: (at, size) => handlers.message(bytes(at, size)),
+    field_map: (at, size) => handlers.fieldMap?.(bytes(at, size)),
   };
   const { instance } = await WebAssembly.instantiate(wasmBytes, { ...wasi.imports, page });
   wasi.initialize(instance);
