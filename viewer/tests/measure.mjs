@@ -88,7 +88,10 @@ export function watchRendererMemory(target) {
       try {
         const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
         const renderers = processInfo.filter((process) => process.type === "renderer");
-        peak = Math.max(peak, renderers.reduce((sum, { id }) => sum + proportionalBytes(id), 0));
+        peak = Math.max(
+          peak,
+          renderers.reduce((sum, { id }) => sum + proportionalBytes(id), 0),
+        );
       } catch (error) {
         // The browser closing ends the samples; anything else is a fault.
         if (!stopped && browser.isConnected()) failure = error;
