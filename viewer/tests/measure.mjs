@@ -16,9 +16,10 @@ const kTraceBufferKb = 100 * 1024;
 
 // The main-thread tasks of `tab` (a Page) that took more than 50 ms of CPU
 // time, from now until stop(): stop() resolves with their durations in ms,
-// in the order they ran. Start it before opening the page to include the
-// page's own start-up. One watch at a time per browser (it traces the
-// browser); stop() rejects when the page has crashed or the trace overflowed.
+// in the order they ran; `started` resolves once the trace runs. Start it
+// before opening the page to include the page's own start-up. One watch at a
+// time per browser (it traces the browser); stop() rejects when the page has
+// crashed or the trace overflowed.
 export function watchLongTasks(tab) {
   const browser = tab.context().browser();
   const events = [];
@@ -35,6 +36,7 @@ export function watchLongTasks(tab) {
     return cdp;
   });
   return {
+    started: session.then(() => {}),
     async stop() {
       const cdp = await session;
       // A mark names the page's main thread in the trace: the tab's renderer
@@ -71,7 +73,8 @@ function outermostTasks(tasks) {
 
 // The peak, from now until stop(), of the memory of the renderer processes of
 // `target` (a Browser, or a Page standing for its browser: keep one page open
-// while measuring), in bytes. Each sample, every 50 ms, adds up the
+// while measuring), in bytes; latest() is the last sample, for a caller that
+// stops a page past a bound. Each sample, every 50 ms, adds up the
 // proportional set size (Pss, /proc/PID/smaps_rollup) of every renderer: what
 // the process alone holds (its JavaScript heaps, the ArrayBuffers, the
 // workers, which run as its threads, and the DOM) plus its share of the pages
@@ -81,6 +84,7 @@ function outermostTasks(tasks) {
 export function watchRendererMemory(target) {
   const browser = typeof target.context === "function" ? target.context().browser() : target;
   let peak = 0;
+  let latest = 0;
   let stopped = false;
   let failure = null;
   const sampling = browser.newBrowserCDPSession().then(async (cdp) => {
@@ -88,10 +92,8 @@ export function watchRendererMemory(target) {
       try {
         const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
         const renderers = processInfo.filter((process) => process.type === "renderer");
-        peak = Math.max(
-          peak,
-          renderers.reduce((sum, { id }) => sum + proportionalBytes(id), 0),
-        );
+        latest = renderers.reduce((sum, { id }) => sum + proportionalBytes(id), 0);
+        peak = Math.max(peak, latest);
       } catch (error) {
         // The browser closing ends the samples; anything else is a fault.
         if (!stopped && browser.isConnected()) failure = error;
@@ -102,6 +104,7 @@ export function watchRendererMemory(target) {
     await cdp.detach().catch(() => {});
   });
   return {
+    latest: () => latest,
     async stop() {
       stopped = true;
       await sampling;
