@@ -96,7 +96,7 @@ function Why(error, watched, boundMs) {
   return error;
 }
 
-// Waits in the page for `condition` (a function source) to be true, within
+// Waits in the page for `condition` (a function run there) to be true, within
 // `boundMs`; rejects with Stopped when past it, refused or crashed.
 async function WaitFor(tab, condition, boundMs, watched) {
   try {
@@ -194,14 +194,10 @@ async function Measure(pageFile, report, targets) {
     tasks = watchLongTasks(tab);
     await tasks.started;
     await tab.setInputFiles("#open", report);
-    await WaitFor(
-      tab,
-      "window.benchTimes.ready !== undefined || document.documentElement.dataset.state === 'refused'",
-      kLoadBoundMs,
-      watched,
-    );
+    const opened = () => window.benchTimes.ready !== undefined || document.documentElement.dataset.state === "refused";
+    await WaitFor(tab, opened, kLoadBoundMs, watched);
     cells.screen = Seconds((await tab.evaluate(OpenTimes)).screen);
-    await WaitFor(tab, "document.documentElement.dataset.indexed !== 'partial'", kLoadBoundMs, watched);
+    await WaitFor(tab, () => document.documentElement.dataset.indexed !== "partial", kLoadBoundMs, watched);
     const { screen, indexed } = await tab.evaluate(OpenTimes);
     cells.indexed = indexed === null ? `${Seconds(screen)}, before the first screen` : Seconds(indexed);
 
@@ -215,7 +211,7 @@ async function Measure(pageFile, report, targets) {
     await tab.evaluate(InstallFindRecorder);
     await tab.fill("#find", targets.query);
     await tab.press("#find", "Enter");
-    await WaitFor(tab, "window.findTimes.done !== undefined", kStepBoundMs, watched);
+    await WaitFor(tab, () => window.findTimes.done !== undefined, kStepBoundMs, watched);
     const found = await tab.evaluate(() => window.findTimes);
     cells.find = `${Seconds(found.first - found.typed)}, ${Seconds(found.done - found.typed)} (${found.count} found)`;
 
