@@ -24,7 +24,9 @@ export function watchLongTasks(tab) {
   const browser = tab.context().browser();
   const events = [];
   const session = browser.newBrowserCDPSession().then(async (cdp) => {
-    cdp.on("Tracing.dataCollected", ({ value }) => events.push(...value));
+    cdp.on("Tracing.dataCollected", ({ value }) => {
+      for (const event of value) events.push(event);
+    });
     await cdp.send("Tracing.start", {
       transferMode: "ReportEvents",
       traceConfig: {
