@@ -160,18 +160,24 @@ function Jump(anchor) {
 
 // Installed before the query is typed: when it was typed, when the first
 // match was listed, and when the list was complete with its count.
+// The list is watched where it stands, or the whole page where the page makes
+// it only for a search.
 function InstallFindRecorder() {
   const seen = (window.findTimes = {});
-  const results = document.querySelector("#find-results");
   document.querySelector("#find").addEventListener("input", () => (seen.typed ??= performance.now()), { once: true });
   new MutationObserver(() => {
-    if (seen.typed === undefined) return;
+    const results = document.querySelector("#find-results");
+    if (seen.typed === undefined || !results) return;
     if (results.querySelector("li")) seen.first ??= performance.now();
     if (results.dataset.state === "done" && seen.done === undefined) {
       seen.done = performance.now();
       seen.count = results.dataset.count;
     }
-  }).observe(results, { attributes: true, childList: true, subtree: true });
+  }).observe(document.querySelector("#find-results") ?? document.body, {
+    attributes: true,
+    childList: true,
+    subtree: true,
+  });
 }
 
 // Runs every step on `pageFile` with `report`; returns the row's cells.
@@ -213,11 +219,8 @@ async function Measure(pageFile, report, targets) {
     await tab.press("#find", "Enter");
     await WaitFor(tab, () => window.findTimes.done !== undefined, kStepBoundMs, watched);
     const found = await tab.evaluate(() => window.findTimes);
-    cells.find = `${Seconds(found.first - found.typed)}, ${Seconds(found.done - found.typed)} (${found.count} found)`;
-
-    const long = await tasks.stop();
-    tasks = null;
-    cells.task = long.length === 0 ? "none over 50 ms" : `${Seconds(Math.max(...long))} (${long.length} over 50 ms)`;
+    const first = found.first === undefined ? "none listed" : Seconds(found.first - found.typed);
+    cells.find = `${first}, ${Seconds(found.done - found.typed)} (${found.count} found)`;
   } catch (thrown) {
     const error = Why(thrown, watched, kStepBoundMs);
     if (!(error instanceof Stopped)) throw error;
@@ -225,7 +228,9 @@ async function Measure(pageFile, report, targets) {
     cells[empty] = error.message;
   } finally {
     clearInterval(guard);
-    await tasks?.stop().catch(() => {});
+    const long = await tasks?.stop().catch(() => null);
+    if (long)
+      cells.task = long.length === 0 ? "none over 50 ms" : `${Seconds(Math.max(...long))} (${long.length} over 50 ms)`;
     const peak = await memory.stop().catch(() => null);
     cells.memory = peak === null ? "" : Megabytes(peak);
     await browser.close();
