@@ -5,7 +5,7 @@
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
 #                 (make bench-build: the build alone, micro-benchmarks included)
-#   make bench-viewer  times the viewer on reports of generated models
+#   make bench-viewer  times the viewer page beside the page before its rewrite
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist

@@ -8,9 +8,7 @@
 // exit. With --screenshots, the sample's report is also drawn twice, into
 // sample-report.png (its top) and sample-record.png (the root model's
 // section, reached through the header's link to its row and that row's
-// link). The checks never draw: a picture is Chromium's compositor read back,
-// which under a burst of load can fail ("Unable to capture screenshot") for
-// no fault of the report.
+// link), for the README; no check looks at them.
 //
 // Chromium is started through the shared launcher (viewer/tests/chromium.mjs);
 // without Chromium or playwright-core the run is skipped (exit 77).
