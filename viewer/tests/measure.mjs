@@ -18,25 +18,27 @@ const kTraceBufferKb = 100 * 1024;
 // time, from now until stop(): stop() resolves with their durations in ms,
 // in the order they ran; `started` resolves once the trace runs. Start it
 // before opening the page to include the page's own start-up. One watch at a
-// time per browser (it traces the browser); stop() rejects when the page has
-// crashed or the trace overflowed.
+// time per browser (a trace is of the whole browser); stop() rejects when the
+// page has crashed or the trace overflowed.
 export function watchLongTasks(tab) {
-  const browser = tab.context().browser();
   const events = [];
-  const session = browser.newBrowserCDPSession().then(async (cdp) => {
-    cdp.on("Tracing.dataCollected", ({ value }) => {
-      for (const event of value) events.push(event);
+  const session = tab
+    .context()
+    .newCDPSession(tab)
+    .then(async (cdp) => {
+      cdp.on("Tracing.dataCollected", ({ value }) => {
+        for (const event of value) events.push(event);
+      });
+      await cdp.send("Tracing.start", {
+        transferMode: "ReportEvents",
+        traceConfig: {
+          recordMode: "recordUntilFull",
+          traceBufferSizeInKb: kTraceBufferKb,
+          includedCategories: ["disabled-by-default-devtools.timeline", "blink.user_timing"],
+        },
+      });
+      return cdp;
     });
-    await cdp.send("Tracing.start", {
-      transferMode: "ReportEvents",
-      traceConfig: {
-        recordMode: "recordUntilFull",
-        traceBufferSizeInKb: kTraceBufferKb,
-        includedCategories: ["disabled-by-default-devtools.timeline", "blink.user_timing"],
-      },
-    });
-    return cdp;
-  });
   return {
     started: session.then(() => {}),
     async stop() {
@@ -75,7 +77,8 @@ function outermostTasks(tasks) {
 
 // The peak, from now until stop(), of the memory of the renderer processes of
 // `target` (a Browser, or a Page standing for its browser: keep one page open
-// while measuring), in bytes; latest() is the last sample, for a caller that
+// while measuring; not a page of a persistent context, which has no Browser),
+// in bytes; latest() is the last sample, for a caller that
 // stops a page past a bound. Each sample, every 50 ms, adds up the
 // proportional set size (Pss, /proc/PID/smaps_rollup) of every renderer: what
 // the process alone holds (its JavaScript heaps, the ArrayBuffers, the
@@ -85,6 +88,7 @@ function outermostTasks(tasks) {
 // by the browser process and are not counted.
 export function watchRendererMemory(target) {
   const browser = typeof target.context === "function" ? target.context().browser() : target;
+  if (!browser) throw new Error("renderer memory: a page of a persistent context has no Browser to ask");
   let peak = 0;
   let latest = 0;
   let stopped = false;
