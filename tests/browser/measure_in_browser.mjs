@@ -1,7 +1,7 @@
 // Checks the measures that the viewer's tests and benchmark rest on
 // (viewer/tests/measure.mjs) on a page whose work is known: a long task in
 // the page's own start-up script and one later, a short task, a long task in
-// a worker (not the main thread), and 400 MB held for a moment by a worker.
+// a worker (not the main thread), and 400 MB held by a worker.
 // A task's work is a fixed loop, so its CPU time holds on a loaded machine.
 //
 //   node measure_in_browser.mjs
@@ -29,12 +29,17 @@ function WorkOnWorker({ work, steps }) {
   return new Promise((resolve) => (worker.onmessage = () => resolve(worker.terminate())));
 }
 
-// Runs in the page: a worker fills `bytes` of memory, holds it 300 ms and lets it go.
+// Runs in the page: a worker fills `bytes` of memory and holds it until
+// window.heldBy is terminated.
 function HoldOnWorker(bytes) {
-  const source = `const held = new Uint8Array(${bytes}); held.fill(1);
-    setTimeout(() => postMessage(held[${bytes} - 1]), 300);`;
-  const worker = new Worker(URL.createObjectURL(new Blob([source])));
-  return new Promise((resolve) => (worker.onmessage = () => resolve(worker.terminate())));
+  const source = `const held = new Uint8Array(${bytes}); held.fill(1); postMessage(held[${bytes} - 1]);`;
+  window.heldBy = new Worker(URL.createObjectURL(new Blob([source])));
+  return new Promise((resolve) => (window.heldBy.onmessage = resolve));
+}
+
+// Resolves once `condition()` holds, looked at every 50 ms.
+async function Until(condition) {
+  while (!condition()) await new Promise((resolve) => setTimeout(resolve, 50));
 }
 
 async function Main() {
@@ -54,7 +59,12 @@ async function Main() {
     faults.Same(long.length, 2, `long tasks (the start-up script's and the later one), got ${long.join(", ")} ms`);
 
     const memory = watchRendererMemory(browser);
+    // Held until a sample has seen it, let go until one has seen that: the
+    // peak stays.
     await tab.evaluate(HoldOnWorker, kHeldBytes);
+    await Until(() => memory.latest() >= kHeldBytes);
+    await tab.evaluate(() => window.heldBy.terminate());
+    await Until(() => memory.latest() < kHeldBytes);
     const peak = await memory.stop();
     faults.Expect(peak >= kHeldBytes && peak < kHeldBytes + 1e9,
                   `peak renderer memory ${peak} bytes, with ${kHeldBytes} held by a worker`);

@@ -94,7 +94,10 @@ export function watchRendererMemory(target) {
   let stopped = false;
   let failure = null;
   const sampling = browser.newBrowserCDPSession().then(async (cdp) => {
-    while (!stopped) {
+    // The last sample is one begun after stop() was called, so that the peak
+    // holds what the renderers hold then, however slow the samples come.
+    for (let last = false; !last;) {
+      last = stopped;
       try {
         const { processInfo } = await cdp.send("SystemInfo.getProcessInfo");
         const renderers = processInfo.filter((process) => process.type === "renderer");
@@ -105,7 +108,7 @@ export function watchRendererMemory(target) {
         if (!stopped && browser.isConnected()) failure = error;
         break;
       }
-      await new Promise((resolve) => setTimeout(resolve, kSampleMs));
+      if (!stopped) await new Promise((resolve) => setTimeout(resolve, kSampleMs));
     }
     await cdp.detach().catch(() => {});
   });
