@@ -24,7 +24,8 @@
 //       (watchRendererMemory: their Pss, the page's workers included);
 //   longest main-thread task  by CPU time (watchLongTasks), or "none" over 50 ms.
 // A step past its bound, a refusal or a crash is written in its cell and ends
-// that page's run. The page before the rewrite holds the whole report in its
+// that page's run, but for indexing: a page still indexing at its bound goes
+// on to the link and find. The page before the rewrite holds the whole report in its
 // renderer, so it is not given a report over 5 GB.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -37,7 +38,7 @@ import { watchLongTasks, watchRendererMemory } from "../tests/measure.mjs";
 import { Fail } from "../tests/viewer_harness.mjs";
 
 const kWhat = "the viewer benchmark did NOT run";
-const kLoadBoundMs = 180_000;
+const kLoadBoundMs = 300_000;
 const kStepBoundMs = 120_000;
 const kToolBoundMs = 600_000;
 const kLinkRuns = 3;
@@ -203,9 +204,15 @@ async function Measure(pageFile, report, targets) {
     const opened = () => window.benchTimes.ready !== undefined || document.documentElement.dataset.state === "refused";
     await WaitFor(tab, opened, kLoadBoundMs, watched);
     cells.screen = Seconds((await tab.evaluate(OpenTimes)).screen);
-    await WaitFor(tab, () => document.documentElement.dataset.indexed !== "partial", kLoadBoundMs, watched);
-    const { screen, indexed } = await tab.evaluate(OpenTimes);
-    cells.indexed = indexed === null ? `${Seconds(screen)}, before the first screen` : Seconds(indexed);
+    try {
+      await WaitFor(tab, () => document.documentElement.dataset.indexed !== "partial", kLoadBoundMs, watched);
+      const { screen, indexed } = await tab.evaluate(OpenTimes);
+      cells.indexed = indexed === null ? `${Seconds(screen)}, before the first screen` : Seconds(indexed);
+    } catch (error) {
+      // A page still indexing at the bound goes on to the other steps.
+      if (!(error instanceof Stopped) || watched.crashed || watched.overBound) throw error;
+      cells.indexed = `${error.message}, still indexing`;
+    }
 
     const links = [];
     for (let i = 0; i < kLinkRuns; ++i) {
