@@ -5,7 +5,7 @@
 #   make sample   regenerate examples/sample.m3 from its generator
 #   make bench    Release build, then times the tool on generated models
 #                 (make bench-build: the build alone, micro-benchmarks included)
-#   make bench-viewer  times the viewer on reports of generated models
+#   make bench-viewer  times the viewer page beside the page before its rewrite
 #   make verify-floats  checks the float text of all 2^32 bit patterns
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
@@ -102,15 +102,24 @@ bench-wasm: bench-build viewer $(BENCH_DIR)/mixed-64.m3
 	node viewer/bench/bench_convert.mjs --page build/viewer/index.html --quorbel $(BENCH_BUILD)/Quorbel \
 	  --runs 5 $(BENCH_DIR)/mixed-64.m3
 
-# make bench-viewer: the viewer beside Chromium opening the same reports, on
-# mixed models up to one whose report is about 200 MB.
-BENCH_VIEWER_MODELS := $(foreach mib,1 2 4 8 75,$(BENCH_DIR)/mixed-$(mib).m3)
+# make bench-viewer: the viewer page beside the page as it was before its
+# rewrite (main at 061545a, built into build/bench/viewer-before with the
+# converter of this build), on reports of 200 MB, 1 GB, 5 GB and 38 GB
+# written into build/bench/viewer and deleted after each.
+VIEWER_BEFORE := $(BENCH_BUILD)/viewer-before
+VIEWER_BEFORE_COMMIT := 061545a
 
 .PHONY: bench-viewer
-bench-viewer: bench-build $(VIEWER_PACKAGES) viewer
-	@$(MAKE) --no-print-directory $(BENCH_VIEWER_MODELS)
-	node viewer/bench/bench_viewer.mjs --page $(VIEWER_PAGE) --quorbel $(BENCH_BUILD)/Quorbel \
-	  --work $(BENCH_BUILD)/viewer $(BENCH_VIEWER_MODELS)
+bench-viewer: bench-build $(VIEWER_PACKAGES) viewer $(VIEWER_BEFORE)/index.html
+	node viewer/bench/bench_viewer.mjs --page $(VIEWER_PAGE) --before-page $(VIEWER_BEFORE)/index.html \
+	  --quorbel $(BENCH_BUILD)/Quorbel --bench-tool $(BENCH_BUILD)/tools/make_bench_model --work $(BENCH_BUILD)/viewer
+
+$(VIEWER_BEFORE)/index.html:
+	rm -rf $(VIEWER_BEFORE) && mkdir -p $(VIEWER_BEFORE)/source
+	git archive $(VIEWER_BEFORE_COMMIT) viewer | tar -x -C $(VIEWER_BEFORE)/source
+	cd $(VIEWER_BEFORE)/source/viewer && npm ci --no-audit --no-fund
+	if [ -f build/viewer/quorbel.wasm ]; then cp build/viewer/quorbel.wasm $(VIEWER_BEFORE)/; fi
+	node $(VIEWER_BEFORE)/source/viewer/build.mjs $(VIEWER_BEFORE)
 
 $(BENCH_DIR)/%.m3: $(BENCH_BUILD)/tools/make_bench_model
 	@mkdir -p $(BENCH_DIR)

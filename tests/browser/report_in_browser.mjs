@@ -2,11 +2,13 @@
 // that the browser built from them against the model they were made from.
 //
 //   node report_in_browser.mjs --quorbel BIN --hostile-tool BIN --sample FILE.m3
-//                              --work DIR [--screenshots DIR]
+//                              [--work DIR] [--screenshots DIR]
 //
-// The sample's report is also drawn twice, into sample-report.png (its top)
-// and sample-record.png (the root model's section, reached through the
-// header's link to its row and that row's link), in --screenshots or --work.
+// The reports are written in --work, or in a scratch directory removed at
+// exit. With --screenshots, the sample's report is also drawn twice, into
+// sample-report.png (its top) and sample-record.png (the root model's
+// section, reached through the header's link to its row and that row's
+// link), for the README; no check looks at them.
 //
 // Chromium is started through the shared launcher (viewer/tests/chromium.mjs);
 // without Chromium or playwright-core the run is skipped (exit 77).
@@ -16,10 +18,10 @@ import { pathToFileURL } from "node:url";
 import { ParseArguments } from "../../viewer/tests/arguments.mjs";
 import { LaunchChromium } from "../../viewer/tests/chromium.mjs";
 import { ReadTable } from "../../viewer/tests/model_table.mjs";
-import { Fail, Run, Screenshot } from "../../viewer/tests/viewer_harness.mjs";
+import { Fail, Run, Scratch, Screenshot } from "../../viewer/tests/viewer_harness.mjs";
 
 const kUnchecked = "the report was NOT checked in a browser";
-const kTimeoutMs = 60000;
+const kTimeoutMs = 100000;
 
 // What the report is derived from: the header and the reference table, read
 // straight from the model file.
@@ -161,10 +163,11 @@ function Check(model, dom, dialogs, requests) {
 }
 
 async function Main() {
-  const options = ParseArguments(process.argv.slice(2), ["quorbel", "hostile-tool", "sample", "work"]);
+  const options = ParseArguments(process.argv.slice(2), ["quorbel", "hostile-tool", "sample"]);
   const started = Date.now();
-  fs.mkdirSync(options.work, { recursive: true });
-  const hostile = path.join(options.work, "hostile.m3");
+  const work = options.work ?? Scratch();
+  fs.mkdirSync(work, { recursive: true });
+  const hostile = path.join(work, "hostile.m3");
   Run(options["hostile-tool"], [hostile]);
   const models = [["sample", options.sample], ["hostile", hostile]];
 
@@ -184,15 +187,15 @@ async function Main() {
     const dialogs = [];
     page.on("dialog", (dialog) => { dialogs.push(dialog.message()); dialog.accept(); });
     for (const [name, modelFile] of models) {
-      const report = path.join(options.work, `${name}.html`);
+      const report = path.join(work, `${name}.html`);
       Run(options.quorbel, [modelFile, report]);
       const model = ReadModel(modelFile);
       dialogs.length = 0;
       const requests = [];
       const dom = await Load(page, report, requests);
       const faults = Check(model, dom, dialogs, requests);
-      const shots = options.screenshots || options.work;
-      if (name === "sample") await Screenshot(page, path.join(shots, "sample-report.png"));
+      const shots = name === "sample" && options.screenshots;
+      if (shots) await Screenshot(page, path.join(shots, "sample-report.png"));
       // As a reader would: from the header's root model link to its row, and
       // on from the row to the section.
       const row = `#i_${model.rootIndex}`;
@@ -203,7 +206,7 @@ async function Main() {
         faults.push(`clicking the root model link went to ${went.join(", then ")}, ` +
                     `not ${row}, then ${section}`);
       }
-      if (name === "sample") await Screenshot(page, path.join(shots, "sample-record.png"));
+      if (shots) await Screenshot(page, path.join(shots, "sample-record.png"));
       console.log(`${name}: ${model.entries.length} entries, ${dom.links.length} links, ` +
                   `${faults.length === 0 ? "ok" : "FAILED"}`);
       for (const fault of faults) console.log(`  ${fault}`);

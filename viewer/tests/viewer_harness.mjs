@@ -92,8 +92,11 @@ export async function Drop(tab, name, bytes) {
   return tab.evaluate(() => document.documentElement.dataset.state);
 }
 
-// Draws the tab's view into `file`.
+// Draws the tab's view into `file`, once the page has drawn a frame of its
+// own: Chromium refuses a capture asked for before that ("Unable to capture
+// screenshot"), as it may be just after a navigation on a loaded machine.
 export async function Screenshot(tab, file) {
+  await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await tab.screenshot({ path: file });
   console.log(`screenshot: ${file}`);
 }

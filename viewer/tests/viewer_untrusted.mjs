@@ -208,7 +208,12 @@ async function Main() {
       const converter = trustedTypes.createPolicy("converter", { createScriptURL: (url) => url, createScript: (text) => text });
       tried.trustedEval = Try(() => (0, eval)(converter.createScript("1")));
       tried.dataWorker = Try(() => new Worker(converter.createScriptURL("data:text/javascript,postMessage(1)")));
-      await new Promise((resolve) => setTimeout(resolve, 100));
+      // Violations are reported as events in the order they happen: one more,
+      // made last, is reported once all those before it have been.
+      await new Promise((resolve) => {
+        document.addEventListener("securitypolicyviolation", (event) => event.blockedURI.endsWith("/last") && resolve());
+        new Image().src = "http://127.0.0.1:9/last";
+      });
       const meta = document.querySelector("meta[http-equiv='Content-Security-Policy']");
       return { refused: [...new Set(refused)].sort(), fetched, tried, policy: meta?.content ?? "",
                styled: getComputedStyle(document.querySelector("main")).display,
