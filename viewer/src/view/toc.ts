@@ -1,7 +1,13 @@
 // The table of contents: one row per table entry (index, tag, count,
 // offset) with a bar for the bytes its block spans up to the next block's
 // offset, in file-offset order. Only the rows in view are drawn.
-import { ReportModel } from "./report_model";
+import type { EntryMessage } from "../protocol";
+
+// The table's rows as the index has read them so far.
+export interface TocModel {
+  readonly tableOffset: number;
+  readonly entries: EntryMessage[];
+}
 
 const kRowHeight = 22;
 
@@ -10,7 +16,7 @@ export type TocOrder = "table" | "size";
 // Bytes from each entry's offset to the next distinct offset of any block
 // or of the reference table; the block that comes last spans to the end of
 // the table, or 0 when it lies past it.
-function BlockSpans(model: ReportModel): Float64Array {
+function blockSpans(model: TocModel): Float64Array {
   const entries = model.entries;
   const tableEnd = model.tableOffset + 16 * entries.length;
   const offsets = [...new Set([...entries.map((entry) => entry.offset), model.tableOffset, tableEnd])]
@@ -24,52 +30,64 @@ function BlockSpans(model: ReportModel): Float64Array {
 }
 
 export class Toc {
-  private readonly spans: Float64Array;
-  private readonly largest: number;
+  private spans: Float64Array = new Float64Array(0);
+  private largest = 1;
+  private sortedBy: TocOrder = "table";
   private order: number[];
   private readonly list: HTMLElement;
   private scheduled = false;
-  private readonly resize = new ResizeObserver(() => this.Schedule());
+  private readonly resize = new ResizeObserver(() => this.schedule());
 
-  constructor(private readonly holder: HTMLElement, private readonly model: ReportModel,
-              private readonly onChoose: (entry: number) => void) {
-    this.spans = BlockSpans(model);
-    this.largest = this.spans.reduce((a, b) => Math.max(a, b), 1);
-    this.order = model.entries.map((_, index) => index);
+  constructor(
+    private readonly holder: HTMLElement,
+    private readonly model: TocModel,
+    private readonly onChoose: (entry: number) => void,
+  ) {
+    this.order = [];
     this.list = holder.ownerDocument.createElement("div");
     this.list.className = "toc-list";
-    this.list.style.height = `${model.entries.length * kRowHeight}px`;
     holder.replaceChildren(this.list);
-    holder.onscroll = () => this.Schedule();
+    holder.onscroll = () => this.schedule();
+    this.refresh();
     this.list.addEventListener("click", (event) => {
       const row = (event.target as HTMLElement).closest<HTMLElement>("[data-entry]");
       if (row) this.onChoose(Number(row.dataset.entry));
     });
     this.resize.observe(holder);
-    this.Draw();
+    this.draw();
   }
 
-  Dispose(): void {
+  dispose(): void {
     this.resize.disconnect();
   }
 
-  Sort(order: TocOrder): void {
+  // More rows were read: their spans and places follow.
+  refresh(): void {
+    this.spans = blockSpans(this.model);
+    this.largest = this.spans.reduce((a, b) => Math.max(a, b), 1);
     this.order = this.model.entries.map((_, index) => index);
-    if (order === "size") this.order.sort((a, b) => this.spans[b] - this.spans[a] || a - b);
-    this.holder.scrollTop = 0;
-    this.Draw();
+    if (this.sortedBy === "size") this.order.sort((a, b) => this.spans[b] - this.spans[a] || a - b);
+    this.list.style.height = `${this.order.length * kRowHeight}px`;
+    this.schedule();
   }
 
-  private Schedule(): void {
+  sort(order: TocOrder): void {
+    this.sortedBy = order;
+    this.refresh();
+    this.holder.scrollTop = 0;
+    this.draw();
+  }
+
+  private schedule(): void {
     if (this.scheduled) return;
     this.scheduled = true;
     requestAnimationFrame(() => {
       this.scheduled = false;
-      this.Draw();
+      this.draw();
     });
   }
 
-  private Draw(): void {
+  private draw(): void {
     const document = this.holder.ownerDocument;
     const first = Math.floor(this.holder.scrollTop / kRowHeight);
     const last = Math.min(this.order.length, first + Math.ceil((this.holder.clientHeight || 600) / kRowHeight) + 1);

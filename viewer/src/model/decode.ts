@@ -10,9 +10,12 @@
 
 export type Encoding = "utf-8" | "windows-1252";
 
-const kSniffedBytes = 256 * 1024;
+export const kSniffedBytes = 256 * 1024;
 
-export function SniffEncoding(bytes: Uint8Array): Encoding {
+// `head` is the file's first bytes, at least kSniffedBytes of them unless
+// `whole` (the file ends there).
+export function sniffEncoding(head: Uint8Array, whole: boolean): Encoding {
+  const bytes = head;
   const end = Math.min(bytes.length, kSniffedBytes);
   let multibyte = false;
   for (let i = 0; i < end; i++) {
@@ -24,7 +27,7 @@ export function SniffEncoding(bytes: Uint8Array): Encoding {
     else if (lead >= 0xf0 && lead <= 0xf4) length = 4;
     else return "windows-1252";
     for (let k = 1; k < length; k++) {
-      if (i + k >= end) return multibyte && end < bytes.length ? "utf-8" : "windows-1252";
+      if (i + k >= end) return multibyte && !(whole && end === bytes.length) ? "utf-8" : "windows-1252";
       const byte = bytes[i + k];
       let low = 0x80;
       let high = 0xbf;
@@ -42,35 +45,52 @@ export function SniffEncoding(bytes: Uint8Array): Encoding {
 
 const decoders = new Map<Encoding, TextDecoder>();
 
-function Decoder(encoding: Encoding): TextDecoder {
-  let decoder = decoders.get(encoding);
-  if (!decoder) {
-    decoder = new TextDecoder(encoding);
-    decoders.set(encoding, decoder);
+function decoder(encoding: Encoding): TextDecoder {
+  let made = decoders.get(encoding);
+  if (!made) {
+    made = new TextDecoder(encoding);
+    decoders.set(encoding, made);
   }
-  return decoder;
+  return made;
 }
 
 // Bytes [from, to) decoded, markup and all.
-export function RawText(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
-  return Decoder(encoding).decode(bytes.subarray(from, to));
+export function rawText(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
+  return decoder(encoding).decode(bytes.subarray(from, to));
 }
 
 // What the parser makes of raw text bytes [from, to) (no markup in them).
-export function TextOfBytes(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
-  return ParsedText(RawText(bytes, from, to, encoding));
+export function textOfBytes(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
+  return parsedText(rawText(bytes, from, to, encoding));
 }
 
-// Decoded text without markup as the parser leaves it.
-export function ParsedText(text: string): string {
+// Decoded text without markup as the parser leaves it: line breaks folded,
+// NULs dropped, the references "&amp;", "&lt;", "&gt;" and numeric ones
+// ("&#60;", "&#x41;") replaced by their characters, as Chromium's parser
+// replaces them.
+export function parsedText(text: string): string {
   if (!/[\0\r&]/.test(text)) return text;
-  return text.replace(/\r\n?/g, "\n").replace(/\0/g, "")
-    .replace(/&(amp|lt|gt);/g, (_, name: string) => (name === "amp" ? "&" : name === "lt" ? "<" : ">"));
+  return text
+    .replace(/\r\n?/g, "\n")
+    .replace(/\0/g, "")
+    .replace(/&(amp|lt|gt|#[0-9]+|#[xX][0-9a-fA-F]+);/g, (_, name: string) => referenced(name));
+}
+
+function referenced(name: string): string {
+  if (name === "amp") return "&";
+  if (name === "lt") return "<";
+  if (name === "gt") return ">";
+  const hex = name[1] === "x" || name[1] === "X";
+  const digits = name.slice(hex ? 2 : 1).replace(/^0+/, "");
+  const code = digits.length > 8 ? Infinity : parseInt(digits || "0", hex ? 16 : 10);
+  if (code === 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return "\ufffd";
+  if (code >= 0x80 && code <= 0x9f) return kControlReplacements.get(code) ?? String.fromCharCode(code);
+  return String.fromCodePoint(code);
 }
 
 // Bytes of `text` as the report would hold them in this encoding; null when
 // the encoding cannot spell it.
-export function EncodedText(text: string, encoding: Encoding): Uint8Array | null {
+export function encodedText(text: string, encoding: Encoding): Uint8Array | null {
   if (encoding === "utf-8") return new TextEncoder().encode(text);
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; i++) {
@@ -88,3 +108,7 @@ const kWindows1252 = new Map<number, number>();
   const decoded = new TextDecoder("windows-1252").decode(Uint8Array.from({ length: 32 }, (_, i) => 0x80 + i));
   for (let i = 0; i < 32; i++) kWindows1252.set(decoded.charCodeAt(i), 0x80 + i);
 }
+
+// References to C1 controls stand for windows-1252's characters there.
+const kControlReplacements = new Map<number, string>();
+for (const [character, byte] of kWindows1252) kControlReplacements.set(byte, String.fromCharCode(character));

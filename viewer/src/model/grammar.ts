@@ -1,0 +1,98 @@
+// The fixed lines of a report's grammar: a section's heading and an index
+// row of the reference table, read from the bytes as the tool writes them.
+import { ascii, bytesAt, kAmp, kGt, kLt } from "./bytes";
+import { Encoding, textOfBytes } from "./decode";
+
+export const kSectionOpen = ascii("<div><a name='a_");
+export const kRowOpen = ascii("<div><a name='i_");
+
+// One row of the reference table.
+export interface Entry {
+  readonly tag: string;
+  readonly version: number;
+  readonly count: number;
+  readonly offset: number;
+}
+
+const kLiterals = new Map<string, Uint8Array>();
+
+export class Reader {
+  at: number;
+  constructor(readonly bytes: Uint8Array, at: number) {
+    this.at = at;
+  }
+  literal(text: Uint8Array): boolean {
+    if (!bytesAt(this.bytes, this.at, text)) return false;
+    this.at += text.length;
+    return true;
+  }
+  text(text: string): boolean {
+    let bytes = kLiterals.get(text);
+    if (!bytes) kLiterals.set(text, (bytes = ascii(text)));
+    return this.literal(bytes);
+  }
+  // Digits of base 10 or 16 (lowercase), no leading zeros; -1 when absent.
+  number(base: 10 | 16): number {
+    const from = this.at;
+    let value = 0;
+    for (;;) {
+      const byte = this.bytes[this.at];
+      let digit = -1;
+      if (byte >= 0x30 && byte <= 0x39) digit = byte - 0x30;
+      else if (base === 16 && byte >= 0x61 && byte <= 0x66) digit = byte - 0x61 + 10;
+      if (digit < 0 || this.at - from >= 10) break;
+      value = value * base + digit;
+      this.at++;
+    }
+    const length = this.at - from;
+    if (length === 0 || (length > 1 && this.bytes[from] === 0x30) || value > 0xffffffff) return -1;
+    return value;
+  }
+  // A tag: four file bytes, each written raw or as &amp; &lt; &gt;.
+  tag(encoding: Encoding): string | null {
+    const from = this.at;
+    for (let i = 0; i < 4; i++) {
+      const byte = this.bytes[this.at];
+      if (this.at >= this.bytes.length || byte === kLt || byte === kGt) return null;
+      if (byte !== kAmp) this.at++;
+      else if (!this.text("&amp;") && !this.text("&lt;") && !this.text("&gt;")) return null;
+    }
+    return textOfBytes(this.bytes, from, this.at, encoding);
+  }
+}
+
+export interface Heading {
+  offset: number;
+  tag: string;
+  count: number;
+}
+
+// `<div><a name='a_X'></a><h3>0xX TAG [C]</h3>\n`
+export function readHeading(reader: Reader, encoding: Encoding): Heading | null {
+  if (!reader.literal(kSectionOpen)) return null;
+  const offset = reader.number(16);
+  if (offset < 0 || !reader.text("'></a><h3>0x") || reader.number(16) !== offset) return null;
+  if (!reader.text(" ")) return null;
+  const tag = reader.tag(encoding);
+  if (tag === null || !reader.text(" [")) return null;
+  const count = reader.number(10);
+  if (count < 0 || !reader.text("]</h3>\n")) return null;
+  return { offset, tag, count };
+}
+
+// `<div><a name='i_K'></a><b>#K</b> TAG-V [C] <a href='#a_X'> 0xX</a></div>\n`
+export function readRow(reader: Reader, index: number, encoding: Encoding): Entry | null {
+  if (!reader.literal(kRowOpen) || reader.number(10) !== index) return null;
+  if (!reader.text("'></a><b>#") || reader.number(10) !== index || !reader.text("</b> ")) return null;
+  const tag = reader.tag(encoding);
+  if (tag === null || !reader.text("-")) return null;
+  const version = reader.number(10);
+  if (version < 0 || !reader.text(" [")) return null;
+  const count = reader.number(10);
+  if (count < 0 || !reader.text("] <a href='#a_")) return null;
+  const offset = reader.number(16);
+  if (offset < 0 || !reader.text("'> 0x") || reader.number(16) !== offset) return null;
+  if (!reader.text("</a></div>\n")) return null;
+  return { tag, version, count, offset };
+}
+

@@ -1,0 +1,159 @@
+// Shows a report: its model runs in a worker that reads it where it lies
+// (or as a stream's chunks arrive) and indexes it; the view draws the first
+// screen as soon as the first rows are read, and the block list, links and
+// scroll range fill in as the index grows.
+import type { EntryMessage, MatchMessage } from "./protocol";
+import { FindList } from "./view/find_list";
+import { ModelClient, type Head, type Progress } from "./view/model_client";
+import { ReportView } from "./view/report_view";
+import { Toc } from "./view/toc";
+
+export type ReportInput = { name: string; file: Blob } | { name: string; stream: ReadableStream<Uint8Array> };
+
+const root = document.documentElement;
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+
+export interface Shown {
+  readonly name: string;
+  readonly client: ModelClient;
+  view: ReportView | null;
+  toc: Toc | null;
+  readonly entries: EntryMessage[];
+  head: Head | null;
+  progress: Progress | null;
+  find: FindList | null;
+  // The earliest markup found that is not the report's.
+  strange: number;
+}
+
+let shown: Shown | null = null;
+
+export function currentReport(): Shown | null {
+  return shown;
+}
+
+export function setState(state: "empty" | "loading" | "ready" | "refused"): void {
+  root.dataset.state = state;
+}
+
+export function say(text: string): void {
+  const message = byId("message");
+  message.textContent = text;
+  message.hidden = text === "";
+}
+
+// Lets go of the report shown, if any.
+export function closeReport(): void {
+  if (!shown) return;
+  shown.view?.dispose();
+  shown.toc?.dispose();
+  shown.client.close();
+  shown = null;
+  if ("highlights" in CSS) CSS.highlights.delete("find");
+}
+
+// Shows nothing but the reason a file is not shown.
+export function refuse(text: string): void {
+  closeReport();
+  byId("report").replaceChildren();
+  byId("toc").replaceChildren();
+  byId("summary").textContent = "";
+  byId("find-results").replaceChildren();
+  delete root.dataset.indexed;
+  say(text);
+  setState("refused");
+}
+
+// What shown reports do once their first screen is drawn (land on the
+// address's hash), set by the page.
+export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry };
+
+export function showReport(input: ReportInput): void {
+  closeReport();
+  setState("loading");
+  say("");
+  delete root.dataset.indexed;
+  performance.clearMarks("first-screen");
+  performance.clearMarks("indexed");
+  const progressBar = byId<HTMLProgressElement>("progress");
+  progressBar.value = 0;
+  const entries: EntryMessage[] = [];
+  let lastTocRefresh = 0;
+  const client = new ModelClient({
+    onHead: (head) => {
+      if (shown !== session) return;
+      session.head = head;
+      root.dataset.indexed = "partial";
+      const view = new ReportView(byId("report"), head.encoding, (from, to) => client.pieces(from, to));
+      session.view = view;
+      view.onStrange = (offset) => {
+        if (session.progress?.stop || offset >= session.strange) return;
+        session.strange = offset;
+        say(`${input.name}: stopped making sense at byte ${offset}: markup that is not the report's, shown as text.`);
+      };
+      view.onDrawn = () => {
+        if (root.dataset.state === "loading" && byId("report").querySelector("[data-piece]")) {
+          setState("ready");
+          performance.mark("first-screen");
+          byId("report").focus({ preventScroll: true });
+          hooks.onFirstScreen();
+        }
+      };
+      session.toc = new Toc(byId("toc"), { tableOffset: head.tableOffset, entries }, hooks.onChooseBlock);
+      const order = byId<HTMLSelectElement>("toc-order");
+      order.value = "table";
+      order.onchange = () => session.toc?.sort(order.value === "size" ? "size" : "table");
+      document.title = `${input.name} - Quorbel report viewer`;
+    },
+    onRefused: () => {
+      if (shown === session) refuse(`${input.name}: this file is not a report of Quorbel: it does not begin with the heading of a reference table.`);
+    },
+    onUnreadable: (reason) => {
+      if (shown === session) say(`${input.name}: could not be read any more: ${reason}`);
+    },
+    onProgress: (progress) => {
+      if (shown !== session || !session.head) return;
+      session.progress = progress;
+      for (const entry of progress.entries) entries.push(entry);
+      progressBar.value = progress.size > 0 ? progress.indexed / progress.size : 1;
+      const now = performance.now();
+      if (progress.done || (progress.entries.length > 0 && now - lastTocRefresh > 500)) {
+        lastTocRefresh = now;
+        session.toc?.refresh();
+      }
+      byId("summary").textContent =
+        `${input.name}: ${progress.rows.toLocaleString("en")} entries${progress.done ? "" : " so far"}, ` +
+        `${progress.size.toLocaleString("en")} bytes, ${session.head.encoding}`;
+      if (progress.stop) {
+        say(
+          `${input.name}: stopped making sense at byte ${progress.stop.offset}: ${progress.stop.reason}. ` +
+            "Shown is what could be read.",
+        );
+      }
+      session.view?.setShape(progress);
+      if (progress.done && root.dataset.indexed !== "done") {
+        root.dataset.indexed = "done";
+        performance.mark("indexed");
+      }
+    },
+  });
+  const session: Shown = {
+    name: input.name,
+    client,
+    view: null,
+    toc: null,
+    entries,
+    head: null,
+    progress: null,
+    find: null,
+    strange: Infinity,
+  };
+  shown = session;
+  byId("summary").textContent = `${input.name}: reading`;
+  byId("find-results").replaceChildren();
+  delete byId("find-results").dataset.state;
+  if ("file" in input) client.openFile(input.file);
+  else client.openStream(input.stream);
+}
+
+export type { MatchMessage };
