@@ -27,6 +27,7 @@ let opened = 0;
 async function openFile(file: File): Promise<void> {
   const ticket = ++opened;
   const current = () => ticket === opened;
+  closeReport();
   setState("loading");
   say("");
   ClearConversion();
@@ -35,8 +36,11 @@ async function openFile(file: File): Promise<void> {
     const model = await IsModel(file);
     if (!current()) return;
     if (model) {
-      closeReport();
-      return await OpenModel(file, progress, (bytes, name) => current() && showReport({ name, file: new Blob([bytes as Uint8Array<ArrayBuffer>]) }));
+      return await OpenModel(
+        file,
+        progress,
+        (bytes, name) => current() && showReport({ name, file: new Blob([bytes as Uint8Array<ArrayBuffer>]) }),
+      );
     }
     const head = new Uint8Array(await file.slice(0, kSectionOpen.length).arrayBuffer());
     if (!current()) return;
@@ -54,7 +58,9 @@ async function openFile(file: File): Promise<void> {
 async function land(name: string): Promise<boolean> {
   const shown = currentReport();
   if (!shown?.view || !/^(a_[0-9a-f]{1,8}|i_[0-9]{1,10})$/.test(name)) return false;
-  const place = await shown.client.locate({ name }, () => say(`#${name} is not indexed yet: it opens once it is reached.`));
+  const place = await shown.client.locate({ name }, () =>
+    say(`#${name} is not indexed yet: it opens once it is reached.`),
+  );
   if (currentReport() !== shown || place.offset < 0 || !shown.view) return false;
   const target = await shown.view.showOffset(place.offset, (piece) => piece.querySelector(`a[name='${name}']`));
   if (!target) return false;
@@ -92,7 +98,11 @@ function runFind(): void {
     findResults.dataset.state = "done";
     return;
   }
-  const list = new FindList(findResults, (match) => chooseMatch(match), () => shown.client.stopFind());
+  const list = new FindList(
+    findResults,
+    (match) => chooseMatch(match),
+    () => shown.client.stopFind(),
+  );
   shown.find = list;
   const size = shown.progress?.size ?? 1;
   shown.client.find(query, findCase.checked, (matches, total, searched, done) =>
@@ -140,7 +150,8 @@ function scrollKey(event: KeyboardEvent): boolean {
   const steps: Record<string, number> = { PageDown: page, PageUp: -page, ArrowDown: 40, ArrowUp: -40, " ": page };
   if (event.key === "Home") void view.scrollTo(0);
   else if (event.key === "End") void view.scrollToEnd();
-  else if (event.key in steps) void view.scrollTo(view.viewTop + (event.key === " " && event.shiftKey ? -page : steps[event.key]));
+  else if (event.key in steps)
+    void view.scrollTo(view.viewTop + (event.key === " " && event.shiftKey ? -page : steps[event.key]));
   else return false;
   event.preventDefault();
   return true;
@@ -153,7 +164,12 @@ function onKey(event: KeyboardEvent): void {
     event.preventDefault();
     return currentReport()?.find?.step(event.shiftKey ? -1 : 1);
   }
-  if (["input", "select", "button", "textarea"].includes(target.localName) || event.ctrlKey || event.metaKey || event.altKey) {
+  if (
+    ["input", "select", "button", "textarea"].includes(target.localName) ||
+    event.ctrlKey ||
+    event.metaKey ||
+    event.altKey
+  ) {
     if (event.key === "Escape") target.blur();
     return;
   }

@@ -10,6 +10,9 @@ export interface PieceMessage {
   readonly piece: number;
   readonly start: number;
   readonly end: number;
+  // The end of the bytes its height stands for: a section's last piece
+  // takes the line break after it, the report's last the table's close.
+  readonly through: number;
   readonly inSpan: boolean;
   // True when the piece ends the file: markup cut there shows nothing.
   readonly atEnd: boolean;

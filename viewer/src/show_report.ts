@@ -92,7 +92,7 @@ export function showReport(input: ReportInput): void {
         say(`${input.name}: stopped making sense at byte ${offset}: markup that is not the report's, shown as text.`);
       };
       view.onDrawn = () => {
-        if (root.dataset.state === "loading" && byId("report").querySelector("[data-piece]")) {
+        if (shown === session && root.dataset.state === "loading" && byId("report").querySelector("[data-piece]")) {
           setState("ready");
           performance.mark("first-screen");
           byId("report").focus({ preventScroll: true });
@@ -106,7 +106,10 @@ export function showReport(input: ReportInput): void {
       document.title = `${input.name} - Quorbel report viewer`;
     },
     onRefused: () => {
-      if (shown === session) refuse(`${input.name}: this file is not a report of Quorbel: it does not begin with the heading of a reference table.`);
+      if (shown === session)
+        refuse(
+          `${input.name}: this file is not a report of Quorbel: it does not begin with the heading of a reference table.`,
+        );
     },
     onUnreadable: (reason) => {
       if (shown === session) say(`${input.name}: could not be read any more: ${reason}`);

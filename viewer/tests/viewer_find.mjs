@@ -17,9 +17,10 @@ function Occurrences(text, query) {
   return count;
 }
 
-// Runs a find; resolves with its total, its head line, the sections of the
+// Runs a find, of the exact case unless told; resolves with its total, its head line, the sections of the
 // listed matches with the block each names, and the text each shows as the match.
-async function Search(tab, query) {
+async function Search(tab, query, { exactCase = true } = {}) {
+  await tab.setChecked("#find-case", exactCase);
   await tab.fill("#find", query);
   await tab.press("#find", "Enter");
   await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
@@ -97,8 +98,19 @@ async function Main() {
       }
     }
 
+    // Case is ignored unless asked for: a query in other case finds what
+    // the exact one finds, in either case.
+    faults.Same(await Load(tab, sample), "ready", "sample: state");
+    const plainSample = Object.values(await PlainTexts(browser, sample)).join("\n");
+    for (const query of ["timelength", "SEQS", "mOdL"]) {
+      const expected = [...plainSample.matchAll(new RegExp(query, "gi"))].length;
+      faults.Same((await Search(tab, query, { exactCase: false })).total, expected, `sample: find "${query}" in any case`);
+    }
+    faults.Same((await Search(tab, "timelength")).total, 0, "sample: find \"timelength\" of exact case");
+
     // A listed match reads with the lines around it, a line break shown as a
     // space (the labels report is the one open).
+    faults.Same(await Load(tab, labels), "ready", "labels.html: state");
     await Search(tab, "N = v");
     const item = await tab.evaluate(() => document.querySelector("#find-results li:nth-child(2)").textContent);
     faults.Expect(item.includes("N = v N = v N = v"), `labels.html: a listed match reads ${JSON.stringify(item)}`);

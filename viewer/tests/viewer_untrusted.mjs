@@ -166,8 +166,8 @@ async function Main() {
     // since its probes are refused loudly): script runs only by the hash of
     // the page's one script, style only by that of its one style, never from
     // a string; nothing is fetched, no image loads, no worker starts but
-    // from a Blob and through the converter's policy, no other policy is
-    // made.
+    // from a Blob and through the converter's or the model's policy, no
+    // other policy is made.
     const probe = await OpenViewer(browser, options.page);
     const held = await probe.tab.evaluate(async () => {
       const refused = [];
@@ -220,7 +220,9 @@ async function Main() {
     faults.Same(await tab.evaluate(() => window.sentinel), undefined, "the sentinel");
     faults.Same(seen.dialogs, [], "dialogs");
     faults.Same(seen.errors, [], "errors on the page");
-    faults.Same(seen.requests, [pathToFileURL(path.resolve(options.page)).href], "requests");
+    // The page's own worker scripts come from its Blobs; nothing else is asked for.
+    faults.Same(seen.requests.filter((url) => !url.startsWith("blob:null/")), [pathToFileURL(path.resolve(options.page)).href],
+                "requests");
   });
   faults.Finish("viewer_untrusted");
 }

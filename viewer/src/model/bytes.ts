@@ -64,7 +64,7 @@ export class Finder {
     const last = length - 1;
     const final = pattern[last];
     const skip = this.skip;
-    for (let at = from; at + length <= to; ) {
+    for (let at = from; at + length <= to;) {
       const byte = bytes[at + last];
       if ((fold ? fold[byte] : byte) === final) {
         let i = last - 1;

@@ -21,7 +21,7 @@ export function sniffEncoding(head: Uint8Array, whole: boolean): Encoding {
   for (let i = 0; i < end; i++) {
     const lead = bytes[i];
     if (lead < 0x80) continue;
-    let length = 0;
+    let length: number;
     if (lead >= 0xc2 && lead <= 0xdf) length = 2;
     else if (lead >= 0xe0 && lead <= 0xef) length = 3;
     else if (lead >= 0xf0 && lead <= 0xf4) length = 4;

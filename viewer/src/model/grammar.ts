@@ -18,7 +18,10 @@ const kLiterals = new Map<string, Uint8Array>();
 
 export class Reader {
   at: number;
-  constructor(readonly bytes: Uint8Array, at: number) {
+  constructor(
+    readonly bytes: Uint8Array,
+    at: number,
+  ) {
     this.at = at;
   }
   literal(text: Uint8Array): boolean {
@@ -95,4 +98,3 @@ export function readRow(reader: Reader, index: number, encoding: Encoding): Entr
   if (!reader.text("</a></div>\n")) return null;
   return { tag, version, count, offset };
 }
-

@@ -156,7 +156,8 @@ export class Indexer {
       const entry = key < this.entries.length ? this.entries[key] : null;
       if (
         heading === null ||
-        (entry !== null && (heading.offset !== entry.offset || heading.tag !== entry.tag || heading.count !== entry.count))
+        (entry !== null &&
+          (heading.offset !== entry.offset || heading.tag !== entry.tag || heading.count !== entry.count))
       ) {
         const what = entry ? ` (${entry.tag} at 0x${hex(entry.offset)})` : "";
         this.stopAt(base + start, `the section of entry ${key}${what} does not begin with its heading`);
@@ -171,7 +172,7 @@ export class Indexer {
   // Looks for the section's close; true when it was found (or the report
   // ended without one).
   private scanBody(bytes: Uint8Array, base: number, final: boolean): boolean {
-    for (let newline = bytes.indexOf(kNewline, this.scanFrom - base); ; ) {
+    for (let newline = bytes.indexOf(kNewline, this.scanFrom - base); ;) {
       if (newline < 0) {
         if (!final) {
           this.scanFrom = base + bytes.length;

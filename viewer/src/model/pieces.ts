@@ -64,7 +64,11 @@ function skipTag(bytes: Uint8Array, at: number, limit: number): number {
 // else at the first byte where text may be cut.
 function textCut(bytes: Uint8Array, from: number, to: number): number {
   const near = bytes.subarray(from, Math.min(to, from + kLongRun));
-  for (let comma = near.indexOf(kComma); comma >= 0 && comma + 2 < near.length; comma = near.indexOf(kComma, comma + 1)) {
+  for (
+    let comma = near.indexOf(kComma);
+    comma >= 0 && comma + 2 < near.length;
+    comma = near.indexOf(kComma, comma + 1)
+  ) {
     if (near[comma + 1] === kSpace) return from + comma + 2;
   }
   for (let at = Math.max(from, 1); at < to; at++) {

@@ -68,7 +68,10 @@ export class Report {
     let key = known.index;
     let start = known.value;
     while (key + 1 < index.sections) {
-      const next = (key + 1) % index.sectionStarts.stride === 0 ? index.sectionStarts.before(key + 1).value : this.endOf(key, start) + 1;
+      const next =
+        (key + 1) % index.sectionStarts.stride === 0
+          ? index.sectionStarts.before(key + 1).value
+          : this.endOf(key, start) + 1;
       if (next > offset) break;
       key++;
       start = next;
@@ -82,7 +85,10 @@ export class Report {
     if (row >= index.rows) return -1;
     const piece = Math.floor(row / kRowsPerPiece);
     const known = index.rowPieces.before(piece);
-    const bytes = this.source.read(known.value, Math.min(this.source.size, known.value + (row - known.index * kRowsPerPiece + 1) * 160 + 512));
+    const bytes = this.source.read(
+      known.value,
+      Math.min(this.source.size, known.value + (row - known.index * kRowsPerPiece + 1) * 160 + 512),
+    );
     const reader = new Reader(bytes, 0);
     if (known.index === 0 && readHeading(reader, index.head!.encoding) === null) return -1;
     for (let at = known.index * kRowsPerPiece; at < row; at++) {
@@ -114,7 +120,11 @@ export class Report {
       const rows = this.index.rowPieces;
       let piece = Math.floor(Math.max(0, rows.atMost(offset).index));
       let start = this.outerPieceStart(piece);
-      for (let next = this.outerPieceStart(piece + 1); next >= 0 && next <= offset; next = this.outerPieceStart(piece + 1)) {
+      for (
+        let next = this.outerPieceStart(piece + 1);
+        next >= 0 && next <= offset;
+        next = this.outerPieceStart(piece + 1)
+      ) {
         piece++;
         start = next;
       }

@@ -4,7 +4,7 @@
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
 import { FindRun, matchContext } from "./find";
 import { Indexer } from "./indexer";
-import { Report } from "./report";
+import { Report, type PieceSpan } from "./report";
 import { BlobSource, ChunkSource } from "./source";
 
 const scope = self as unknown as {
@@ -129,6 +129,14 @@ function stepFind(id: number, run: FindRun): boolean {
   return !run.done;
 }
 
+function throughOf(piece: PieceSpan): number {
+  const { section, end } = piece;
+  const { index, source } = report!;
+  if (end < section.end || !section.complete) return end;
+  if (index.done && !index.stop && section.key === index.rows - 1) return source.size;
+  return section.key < 0 ? end : end + 1;
+}
+
 function pieces(id: number, from: number, to: number): void {
   if (!report || !report.index.head) {
     post({ kind: "pieces", id, pieces: [], pending: true });
@@ -142,6 +150,7 @@ function pieces(id: number, from: number, to: number): void {
     piece: piece.piece,
     start: piece.start,
     end: piece.end,
+    through: throughOf(piece),
     inSpan: piece.inSpan,
     atEnd: index.done && piece.end >= source.size,
     bytes: source.read(piece.start, piece.end).slice() as Uint8Array<ArrayBuffer>,

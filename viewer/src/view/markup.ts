@@ -21,10 +21,14 @@ export interface BuiltPiece {
 }
 
 const kPlainTags: [Uint8Array, string, boolean][] = [
-  [ascii("<b>"), "b", true], [ascii("</b>"), "b", false],
-  [ascii("<span>"), "span", true], [ascii("</span>"), "span", false],
-  [ascii("<h3>"), "h3", true], [ascii("</h3>"), "h3", false],
-  [ascii("<div>"), "div", true], [ascii("</div>"), "div", false],
+  [ascii("<b>"), "b", true],
+  [ascii("</b>"), "b", false],
+  [ascii("<span>"), "span", true],
+  [ascii("</span>"), "span", false],
+  [ascii("<h3>"), "h3", true],
+  [ascii("</h3>"), "h3", false],
+  [ascii("<div>"), "div", true],
+  [ascii("</div>"), "div", false],
   [ascii("</a>"), "a", false],
 ];
 const kBreak = ascii("</br>");
@@ -93,7 +97,11 @@ export function buildPiece(container: HTMLElement, piece: PieceBytes): BuiltPiec
     if (tag >= to) break;
     const closing = bytes.subarray(tag, Math.min(to, tag + kLongestTag)).indexOf(kGt);
     if (closing < 0) {
-      if (piece.atEnd && tag + kLongestTag > to && /^<\/?[a-zA-Z]/.test(String.fromCharCode(...bytes.subarray(tag, tag + 2)))) {
+      if (
+        piece.atEnd &&
+        tag + kLongestTag > to &&
+        /^<\/?[a-zA-Z]/.test(String.fromCharCode(...bytes.subarray(tag, tag + 2)))
+      ) {
         addText(textFrom, tag);
         return { texts, strange: base + tag };
       }
@@ -119,8 +127,12 @@ export function buildPiece(container: HTMLElement, piece: PieceBytes): BuiltPiec
 }
 
 // An element to open, a name to close, "br", or undefined for no token.
-function elementOf(bytes: Uint8Array, tag: number, tagEnd: number, document: Document):
-    HTMLElement | string | undefined {
+function elementOf(
+  bytes: Uint8Array,
+  tag: number,
+  tagEnd: number,
+  document: Document,
+): HTMLElement | string | undefined {
   for (const [text, name, opens] of kPlainTags) {
     if (text.length === tagEnd - tag && bytesAt(bytes, tag, text)) {
       if (!opens) return name;

@@ -90,7 +90,8 @@ export class ReportView {
     const top = this.viewTop + 1;
     let best: Drawn | null = null;
     for (const drawn of this.drawn.values()) {
-      if (this.heights.top(drawn.message.start) <= top && (!best || drawn.message.start > best.message.start)) best = drawn;
+      if (this.heights.top(drawn.message.start) <= top && (!best || drawn.message.start > best.message.start))
+        best = drawn;
     }
     return best ? best.message.section : -1;
   }
@@ -212,7 +213,7 @@ export class ReportView {
         this.holdAnchor();
         for (const piece of fresh) this.draw(piece);
         for (const piece of fresh) {
-          this.heights.measure(piece.start, piece.end, this.drawn.get(piece.start)!.element.offsetHeight);
+          this.heights.measure(piece.start, piece.through, this.drawn.get(piece.start)!.element.offsetHeight);
         }
         this.place();
       }
@@ -233,9 +234,9 @@ export class ReportView {
     const pieces = [...this.drawn.values()].map((drawn) => drawn.message).sort((a, b) => a.start - b.start);
     let at = from;
     for (const piece of pieces) {
-      if (piece.end <= at) continue;
+      if (piece.through <= at) continue;
       if (piece.start > at) break;
-      at = piece.end;
+      at = piece.through;
     }
     return at < to && at < this.shape.size ? at : -1;
   }
@@ -252,7 +253,7 @@ export class ReportView {
 
   private drawnAt(offset: number): Drawn | null {
     for (const drawn of this.drawn.values()) {
-      if (drawn.message.start <= offset && offset < drawn.message.end) return drawn;
+      if (drawn.message.start <= offset && offset < drawn.message.through) return drawn;
     }
     return null;
   }
@@ -278,7 +279,7 @@ export class ReportView {
     const y = this.scaler.y;
     for (const [start, drawn] of this.drawn) {
       const top = this.heights.top(start);
-      const bottom = this.heights.top(drawn.message.end);
+      const bottom = this.heights.top(drawn.message.through);
       if (bottom < y - 2 * view || top > y + 3 * view) this.drop(start, drawn);
     }
   }
@@ -380,6 +381,9 @@ export class ReportView {
     const drawn = this.drawnAt(span.from);
     if (!drawn) return 0;
     const base = drawn.message.start;
-    return Math.min(textOfBytes(drawn.message.bytes, span.from - base, at - base, this.encoding).length, span.node.length);
+    return Math.min(
+      textOfBytes(drawn.message.bytes, span.from - base, at - base, this.encoding).length,
+      span.node.length,
+    );
   }
 }

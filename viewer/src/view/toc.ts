@@ -19,8 +19,9 @@ export type TocOrder = "table" | "size";
 function blockSpans(model: TocModel): Float64Array {
   const entries = model.entries;
   const tableEnd = model.tableOffset + 16 * entries.length;
-  const offsets = [...new Set([...entries.map((entry) => entry.offset), model.tableOffset, tableEnd])]
-    .sort((a, b) => a - b);
+  const offsets = [...new Set([...entries.map((entry) => entry.offset), model.tableOffset, tableEnd])].sort(
+    (a, b) => a - b,
+  );
   const next = new Map<number, number>();
   for (let i = 0; i + 1 < offsets.length; i++) next.set(offsets[i], offsets[i + 1]);
   return Float64Array.from(entries, (entry) => {
