@@ -10,6 +10,6 @@ export default tseslint.config(
   { files: ["src/**/*.ts"] },
   {
     files: ["tests/unit/**/*.mjs"],
-    languageOptions: { globals: { console: "readonly", performance: "readonly" } },
+    languageOptions: { globals: { Buffer: "readonly", console: "readonly", performance: "readonly" } },
   },
 );

@@ -104,10 +104,10 @@ export function encodedText(text: string, encoding: Encoding): Uint8Array | null
 
 // windows-1252 bytes 0x80-0x9f that stand for characters outside Latin-1.
 const kWindows1252 = new Map<number, number>();
-{
-  const decoded = new TextDecoder("windows-1252").decode(Uint8Array.from({ length: 32 }, (_, i) => 0x80 + i));
-  for (let i = 0; i < 32; i++) kWindows1252.set(decoded.charCodeAt(i), 0x80 + i);
-}
+const kHighCharacters =
+  "\u20ac\x81\u201a\u0192\u201e\u2026\u2020\u2021\u02c6\u2030\u0160\u2039\u0152\x8d\u017d\x8f" +
+  "\x90\u2018\u2019\u201c\u201d\u2022\u2013\u2014\u02dc\u2122\u0161\u203a\u0153\x9d\u017e\u0178";
+for (let i = 0; i < 32; i++) kWindows1252.set(kHighCharacters.charCodeAt(i), 0x80 + i);
 
 // References to C1 controls stand for windows-1252's characters there.
 const kControlReplacements = new Map<number, string>();
