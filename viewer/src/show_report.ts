@@ -75,8 +75,8 @@ export function showReport(input: ReportInput): void {
   delete root.dataset.indexed;
   performance.clearMarks("first-screen");
   performance.clearMarks("indexed");
+  // The bar goes on from where the opening left it (a conversion fills it first).
   const progressBar = byId<HTMLProgressElement>("progress");
-  progressBar.value = 0;
   const entries: EntryMessage[] = [];
   let lastTocRefresh = 0;
   const client = new ModelClient({
@@ -118,7 +118,7 @@ export function showReport(input: ReportInput): void {
       if (shown !== session || !session.head) return;
       session.progress = progress;
       for (const entry of progress.entries) entries.push(entry);
-      progressBar.value = progress.size > 0 ? progress.indexed / progress.size : 1;
+      progressBar.value = Math.max(progressBar.value, progress.size > 0 ? progress.indexed / progress.size : 1);
       const now = performance.now();
       if (progress.done || (progress.entries.length > 0 && now - lastTocRefresh > 500)) {
         lastTocRefresh = now;

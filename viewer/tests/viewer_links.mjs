@@ -11,7 +11,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, BenchReport, Fail, Faults, HandReport, Load, OpenViewer, ReportOf, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, BenchReport, Fail, Faults, HandReport, Load, OpenViewer, ReportOf, Scratch, Settled,
+         WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's links were NOT checked in a browser";
 
@@ -27,8 +28,8 @@ function TableOffset(report) {
   return parseInt(/^<div><a name='a_([0-9a-f]+)'>/.exec(fs.readFileSync(report, "latin1"))[1], 16);
 }
 
-const Frames = (tab) => tab.evaluate(() => new Promise((resolve) =>
-  requestAnimationFrame(() => requestAnimationFrame(resolve))));
+// Two frames, then until the view has drawn what it shows.
+const Frames = Settled;
 
 // Presses `key` with no place landed on yet.
 async function PressKey(tab, key) {
@@ -288,7 +289,12 @@ async function Main() {
     }
     await CheckDrawn(faults, fresh.tab, "big: scrolled 40 views on");
     await fresh.tab.setViewportSize({ width: 760, height: 800 });
-    const narrowed = await CheckDrawn(faults, fresh.tab, "big: narrowed");
+    await CheckDrawn(faults, fresh.tab, "big: narrowed");
+    // At the block after the middle row's, among short sections: many pieces drawn.
+    const middle = bigRows[Math.floor(bigRows.length / 2) + 1];
+    await fresh.tab.evaluate((name) => (location.hash = name), `#a_${middle.offset}`);
+    await Expect(faults, fresh.tab, bigRows, `a_${middle.offset}`, "big: the block after the middle row's, narrowed");
+    const narrowed = await CheckDrawn(faults, fresh.tab, "big: narrowed, at the block after the middle row's");
     faults.Expect(narrowed.count > 1, `big: ${narrowed.count} pieces drawn where they are short`);
     await fresh.tab.evaluate(() => (document.getElementById("report").scrollTop = 1e9));
     const end = await CheckDrawn(faults, fresh.tab, "big: scrolled to the end");

@@ -38,7 +38,8 @@ export class ReportView {
   private running = false;
   private again = false;
   private disposed = false;
-  private setScrollTop = -1;
+  // The scroll position the view last placed or followed.
+  private setScrollTop = 0;
   private lineHeight = 20;
   private pxPerTextByte = 0.1;
   private width = 0;
@@ -153,11 +154,17 @@ export class ReportView {
   }
 
   private onScroll(): void {
-    if (this.scroller.scrollTop === this.setScrollTop) return;
-    this.setScrollTop = -1;
+    if (this.takeScroll()) void this.update();
+  }
+
+  // Follows the scroller where the reader moved it since the view placed
+  // it; true if it moved.
+  private takeScroll(): boolean {
+    if (this.scroller.scrollTop === this.setScrollTop) return false;
+    this.setScrollTop = this.scroller.scrollTop;
     const y = this.scaler.follow(this.scroller.scrollTop, this.heights.total, this.viewHeight);
     this.anchor = y >= this.heights.total - this.viewHeight - 0.5 && y > 0 ? "end" : this.anchorAt(y);
-    void this.update();
+    return true;
   }
 
   private onResize(): void {
@@ -259,6 +266,7 @@ export class ReportView {
   }
 
   private place(): void {
+    this.takeScroll();
     const view = this.viewHeight;
     const total = this.heights.total;
     const y = this.yOf(this.anchor);
