@@ -193,8 +193,8 @@ function start(): void {
     if (location.hash.length > 1) void land(location.hash.slice(1));
   };
   hooks.onChooseBlock = (entry) => {
-    const row = currentReport()?.entries[entry];
-    if (row) navigate(`a_${row.offset.toString(16)}`);
+    const entries = currentReport()?.entries;
+    if (entries && entry < entries.count) navigate(`a_${entries.offset(entry).toString(16)}`);
   };
   openInput.addEventListener("change", () => {
     const file = openInput.files?.[0];

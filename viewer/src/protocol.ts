@@ -19,11 +19,12 @@ export interface PieceMessage {
   readonly bytes: Uint8Array<ArrayBuffer>;
 }
 
-export interface EntryMessage {
-  readonly tag: string;
-  readonly version: number;
-  readonly count: number;
-  readonly offset: number;
+// Rows of the table read since the last progress: their numbers, and their
+// tags joined by NUL (which no tag's text holds).
+export interface EntryBatch {
+  readonly offsets: Uint32Array<ArrayBuffer>;
+  readonly counts: Uint32Array<ArrayBuffer>;
+  readonly tags: string;
 }
 
 export interface MatchMessage {
@@ -64,7 +65,10 @@ export type FromModel =
       rows: number;
       sections: number;
       outerEnd: number;
-      entries: EntryMessage[];
+      entries: EntryBatch;
+      // Once done: each kept row's span to the next block, and the rows by span.
+      spans: Float64Array<ArrayBuffer> | null;
+      bySize: Uint32Array<ArrayBuffer> | null;
       done: boolean;
       stop: { offset: number; reason: string } | null;
     }

@@ -2,7 +2,8 @@
 // (or as a stream's chunks arrive) and indexes it; the view draws the first
 // screen as soon as the first rows are read, and the block list, links and
 // scroll range fill in as the index grows.
-import type { EntryMessage, MatchMessage } from "./protocol";
+import type { MatchMessage } from "./protocol";
+import { EntryList } from "./view/entry_list";
 import { FindList } from "./view/find_list";
 import { ModelClient, type Head, type Progress } from "./view/model_client";
 import { ReportView } from "./view/report_view";
@@ -18,7 +19,7 @@ export interface Shown {
   readonly client: ModelClient;
   view: ReportView | null;
   toc: Toc | null;
-  readonly entries: EntryMessage[];
+  readonly entries: EntryList;
   head: Head | null;
   progress: Progress | null;
   find: FindList | null;
@@ -77,7 +78,7 @@ export function showReport(input: ReportInput): void {
   performance.clearMarks("indexed");
   // The bar goes on from where the opening left it (a conversion fills it first).
   const progressBar = byId<HTMLProgressElement>("progress");
-  const entries: EntryMessage[] = [];
+  const entries = new EntryList();
   let lastTocRefresh = 0;
   const client = new ModelClient({
     onHead: (head) => {
@@ -99,7 +100,7 @@ export function showReport(input: ReportInput): void {
           hooks.onFirstScreen();
         }
       };
-      session.toc = new Toc(byId("toc"), { tableOffset: head.tableOffset, entries }, hooks.onChooseBlock);
+      session.toc = new Toc(byId("toc"), entries, hooks.onChooseBlock);
       const order = byId<HTMLSelectElement>("toc-order");
       order.value = "table";
       order.onchange = () => session.toc?.sort(order.value === "size" ? "size" : "table");
@@ -117,10 +118,12 @@ export function showReport(input: ReportInput): void {
     onProgress: (progress) => {
       if (shown !== session || !session.head) return;
       session.progress = progress;
-      for (const entry of progress.entries) entries.push(entry);
+      entries.add(progress.entries);
+      if (progress.spans) entries.spans = progress.spans;
+      if (progress.bySize) entries.bySize = progress.bySize;
       progressBar.value = Math.max(progressBar.value, progress.size > 0 ? progress.indexed / progress.size : 1);
       const now = performance.now();
-      if (progress.done || (progress.entries.length > 0 && now - lastTocRefresh > 500)) {
+      if (progress.done || (progress.entries.offsets.length > 0 && now - lastTocRefresh > 500)) {
         lastTocRefresh = now;
         session.toc?.refresh();
       }

@@ -12,7 +12,7 @@ import type { Report } from "./report";
 
 export const kListedMatches = 500;
 // The bytes searched at a time, and looked back on for a tag's start.
-const kStepBytes = 4 << 20;
+const kStepBytes = 1 << 20;
 const kMarkupReach = 64;
 
 export interface Match {

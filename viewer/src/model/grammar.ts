@@ -1,6 +1,6 @@
 // The fixed lines of a report's grammar: a section's heading and an index
 // row of the reference table, read from the bytes as the tool writes them.
-import { ascii, bytesAt, kAmp, kGt, kLt } from "./bytes";
+import { ascii, bytesAt, kAmp, kGt, kLt, kReturn } from "./bytes";
 import { Encoding, textOfBytes } from "./decode";
 
 export const kSectionOpen = ascii("<div><a name='a_");
@@ -14,7 +14,26 @@ export interface Entry {
   readonly offset: number;
 }
 
-const kLiterals = new Map<string, Uint8Array>();
+// The fixed parts of the lines.
+const kBlank = ascii(" ");
+const kCountOpen = ascii(" [");
+const kAmpReference = ascii("&amp;");
+const kGtReference = ascii("&gt;");
+const kLtReference = ascii("&lt;");
+const kLinkText = ascii("'> 0x");
+const kRowNumber = ascii("'></a><b>#");
+const kHeadingMiddle = ascii("'></a><h3>0x");
+const kDash = ascii("-");
+const kRowEnd = ascii("</a></div>\n");
+const kRowTag = ascii("</b> ");
+const kRowLink = ascii("] <a href='#a_");
+const kHeadingEnd = ascii("]</h3>\n");
+
+// Tag bytes that read as themselves in any encoding (NUL, which the parser
+// drops, aside).
+// Plain tags read so far, by their four bytes: most repeat.
+const kTags = new Map<number, string>();
+const kPlainTag = (byte: number) => byte < 0x80 && byte !== kAmp && byte !== kReturn;
 
 export class Reader {
   at: number;
@@ -28,11 +47,6 @@ export class Reader {
     if (!bytesAt(this.bytes, this.at, text)) return false;
     this.at += text.length;
     return true;
-  }
-  text(text: string): boolean {
-    let bytes = kLiterals.get(text);
-    if (!bytes) kLiterals.set(text, (bytes = ascii(text)));
-    return this.literal(bytes);
   }
   // Digits of base 10 or 16 (lowercase), no leading zeros; -1 when absent.
   number(base: 10 | 16): number {
@@ -58,9 +72,26 @@ export class Reader {
       const byte = this.bytes[this.at];
       if (this.at >= this.bytes.length || byte === kLt || byte === kGt) return null;
       if (byte !== kAmp) this.at++;
-      else if (!this.text("&amp;") && !this.text("&lt;") && !this.text("&gt;")) return null;
+      else if (!this.literal(kAmpReference) && !this.literal(kLtReference) && !this.literal(kGtReference)) return null;
     }
-    return textOfBytes(this.bytes, from, this.at, encoding);
+    const bytes = this.bytes;
+    if (this.at - from !== 4) return textOfBytes(bytes, from, this.at, encoding);
+    const key = (bytes[from] | (bytes[from + 1] << 8) | (bytes[from + 2] << 16) | (bytes[from + 3] << 24)) >>> 0;
+    let tag = kTags.get(key);
+    if (tag === undefined) {
+      if (!(
+        kPlainTag(bytes[from]) &&
+        kPlainTag(bytes[from + 1]) &&
+        kPlainTag(bytes[from + 2]) &&
+        kPlainTag(bytes[from + 3])
+      )) {
+        return textOfBytes(bytes, from, this.at, encoding);
+      }
+      tag = String.fromCharCode(bytes[from], bytes[from + 1], bytes[from + 2], bytes[from + 3]).replace(/\0/g, "");
+      if (kTags.size >= 4096) kTags.clear();
+      kTags.set(key, tag);
+    }
+    return tag;
   }
 }
 
@@ -74,27 +105,27 @@ export interface Heading {
 export function readHeading(reader: Reader, encoding: Encoding): Heading | null {
   if (!reader.literal(kSectionOpen)) return null;
   const offset = reader.number(16);
-  if (offset < 0 || !reader.text("'></a><h3>0x") || reader.number(16) !== offset) return null;
-  if (!reader.text(" ")) return null;
+  if (offset < 0 || !reader.literal(kHeadingMiddle) || reader.number(16) !== offset) return null;
+  if (!reader.literal(kBlank)) return null;
   const tag = reader.tag(encoding);
-  if (tag === null || !reader.text(" [")) return null;
+  if (tag === null || !reader.literal(kCountOpen)) return null;
   const count = reader.number(10);
-  if (count < 0 || !reader.text("]</h3>\n")) return null;
+  if (count < 0 || !reader.literal(kHeadingEnd)) return null;
   return { offset, tag, count };
 }
 
 // `<div><a name='i_K'></a><b>#K</b> TAG-V [C] <a href='#a_X'> 0xX</a></div>\n`
 export function readRow(reader: Reader, index: number, encoding: Encoding): Entry | null {
   if (!reader.literal(kRowOpen) || reader.number(10) !== index) return null;
-  if (!reader.text("'></a><b>#") || reader.number(10) !== index || !reader.text("</b> ")) return null;
+  if (!reader.literal(kRowNumber) || reader.number(10) !== index || !reader.literal(kRowTag)) return null;
   const tag = reader.tag(encoding);
-  if (tag === null || !reader.text("-")) return null;
+  if (tag === null || !reader.literal(kDash)) return null;
   const version = reader.number(10);
-  if (version < 0 || !reader.text(" [")) return null;
+  if (version < 0 || !reader.literal(kCountOpen)) return null;
   const count = reader.number(10);
-  if (count < 0 || !reader.text("] <a href='#a_")) return null;
+  if (count < 0 || !reader.literal(kRowLink)) return null;
   const offset = reader.number(16);
-  if (offset < 0 || !reader.text("'> 0x") || reader.number(16) !== offset) return null;
-  if (!reader.text("</a></div>\n")) return null;
+  if (offset < 0 || !reader.literal(kLinkText) || reader.number(16) !== offset) return null;
+  if (!reader.literal(kRowEnd)) return null;
   return { tag, version, count, offset };
 }

@@ -7,7 +7,8 @@
 import { bytesAt, kNewline } from "./bytes";
 import { Checkpoints } from "./checkpoints";
 import { Encoding, kSniffedBytes, sniffEncoding } from "./decode";
-import { Entry, kSectionOpen, readHeading, Reader, readRow } from "./grammar";
+import { EntryTable } from "./entries";
+import { kSectionOpen, readHeading, Reader, readRow } from "./grammar";
 
 export const kNotAReport =
   "this file is not a report of Quorbel: it does not begin with the heading of a reference table.";
@@ -21,7 +22,7 @@ const kCheckpointCap = 1 << 18;
 // at hand before one is read.
 const kLineReach = 512;
 // The bytes read at a time.
-export const kStepBytes = 4 << 20;
+export const kStepBytes = 1 << 20;
 
 const kSectionClose = "</div>\n";
 const kDivClose = Uint8Array.from([0x3c, 0x2f, 0x64, 0x69, 0x76, 0x3e]);
@@ -53,7 +54,7 @@ export class Indexer {
 
   // Rows read and their data, up to the cap.
   rows = 0;
-  readonly entries: Entry[] = [];
+  readonly entries = new EntryTable();
   // The end of the outer section (heading and rows), -1 while rows are read.
   outerEnd = -1;
   // Every kRowsPerPiece-th row's start.
@@ -153,7 +154,7 @@ export class Indexer {
         this.stopAt(base + bytes.length, `the report ends in the heading of entry ${key}`);
         return;
       }
-      const entry = key < this.entries.length ? this.entries[key] : null;
+      const entry = this.entries.get(key);
       if (
         heading === null ||
         (entry !== null &&

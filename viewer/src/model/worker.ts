@@ -2,6 +2,7 @@
 // arrive), indexes it a step at a time, and between steps answers the
 // page's requests for pieces and places and runs its find.
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
+import { blockSpans, bySize } from "./entries";
 import { FindRun, matchContext } from "./find";
 import { Indexer } from "./indexer";
 import { Report, type PieceSpan } from "./report";
@@ -96,19 +97,30 @@ function tick(): void {
 
 function sendProgress(): void {
   const { index, source } = report!;
-  const entries = index.entries.slice(entriesSent);
-  entriesSent = index.entries.length;
-  post({
-    kind: "progress",
-    indexed: index.indexed,
-    size: source.size,
-    rows: index.rows,
-    sections: index.sections,
-    outerEnd: index.outerEnd,
-    entries,
-    done: index.done,
-    stop: index.stop,
-  });
+  const table = index.entries;
+  const entries = {
+    offsets: table.offsets.slice(entriesSent, table.count),
+    counts: table.counts.slice(entriesSent, table.count),
+    tags: table.tags.slice(entriesSent, table.count).join("\0"),
+  };
+  entriesSent = table.count;
+  const spans = index.done ? blockSpans(table, index.head!.tableOffset, index.rows) : null;
+  post(
+    {
+      kind: "progress",
+      indexed: index.indexed,
+      size: source.size,
+      rows: index.rows,
+      sections: index.sections,
+      outerEnd: index.outerEnd,
+      entries,
+      spans,
+      bySize: spans ? bySize(spans) : null,
+      done: index.done,
+      stop: index.stop,
+    },
+    [entries.offsets.buffer, entries.counts.buffer],
+  );
   const asked = waiting;
   waiting = [];
   for (const message of asked) locate(message, true);
@@ -119,7 +131,7 @@ function stepFind(id: number, run: FindRun): boolean {
   const list = run.step();
   if (list === null) return false;
   const matches: MatchMessage[] = list.map((match) => {
-    const entry = report!.index.entries[match.section];
+    const entry = report!.index.entries.get(match.section);
     const where = match.section < 0 ? "table" : `#${match.section} ${entry ? entry.tag : ""}`;
     const name = report!.section(match.section)?.name ?? "";
     return { ...match, name, where, ...matchContext(report!, match) };
