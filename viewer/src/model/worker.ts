@@ -19,6 +19,7 @@ const kProgressMs = 50;
 
 let report: Report | null = null;
 let headSent = false;
+let doneSent = false;
 let entriesSent = 0;
 let lastProgress = 0;
 let finding: { id: number; run: FindRun } | null = null;
@@ -53,6 +54,7 @@ function open(message: Extract<ToModel, { kind: "open" }>): void {
   const source = "file" in message ? new BlobSource(message.file) : new ChunkSource();
   report = new Report(source, new Indexer());
   headSent = false;
+  doneSent = false;
   entriesSent = 0;
   finding = null;
   waiting = [];
@@ -88,8 +90,9 @@ function tick(): void {
   }
   const found = finding ? stepFind(finding.id, finding.run) : false;
   const now = performance.now();
-  if (index.done || now - lastProgress >= kProgressMs) {
+  if ((index.done && !doneSent) || (!index.done && now - lastProgress >= kProgressMs)) {
     lastProgress = now;
+    doneSent = index.done;
     sendProgress();
   }
   if (advanced || found) schedule();
