@@ -52,8 +52,11 @@ async function Main() {
     const { tab, seen } = await OpenViewer(browser, options.page, { width: 1280, height: 800 });
     const memory = watchRendererMemory(browser);
     const longTasks = watchLongTasks(tab);
+    const started = Date.now();
+    const times = {};
     await tab.setInputFiles("#open", report);
     await tab.waitForFunction(() => document.documentElement.dataset.state === "ready", null, { timeout: 60_000 });
+    times.firstScreen = Date.now() - started;
     const first = await State(tab);
     faults.Same([first.state, first.indexed], ["ready", "partial"], "the first screen, before the index is complete");
     faults.Expect(
@@ -63,6 +66,7 @@ async function Main() {
     // A jump to the last row, asked before the index reaches it, lands once it does.
     await tab.evaluate((name) => (location.hash = name), `#i_${kEntries - 1}`);
     await tab.waitForFunction(() => document.documentElement.dataset.indexed === "done", null, { timeout: 120_000 });
+    times.indexed = Date.now() - started;
     await tab.waitForFunction((name) => document.documentElement.dataset.landed === name, `i_${kEntries - 1}`, {
       timeout: 30_000,
     });
@@ -84,6 +88,7 @@ async function Main() {
     // "[0]" stands in every row but the first and in every section but the
     // first: the last one ends 20 bytes before the report does. Its first
     // matches are listed while it runs.
+    const findStarted = Date.now();
     await Find(tab, "[0]");
     await tab.waitForFunction(
       () => {
@@ -96,6 +101,7 @@ async function Main() {
     const running = await Results(tab);
     faults.Expect(running.state === "running" && running.items > 0, `find's first matches while it runs: ${JSON.stringify(running)}`);
     await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done", null, { timeout: 120_000 });
+    times.find = Date.now() - findStarted;
     faults.Same(await Results(tab), { state: "done", count: 2 * (kEntries - 1), items: 500 }, 'find "[0]"');
     // A new query stops the one running: only its own matches are counted.
     await Find(tab, "[0]</");
@@ -106,7 +112,9 @@ async function Main() {
     faults.Same(tasks.filter((ms) => ms > 50), [], "main-thread tasks over 50 ms while loading and finding");
     const peak = await memory.stop();
     faults.Expect(peak < kMemoryBound, `renderer memory peaked at ${(peak / 2 ** 20).toFixed(0)} MiB, over 512 MiB`);
-    console.log(`${size} bytes; renderer memory peak ${(peak / 2 ** 20).toFixed(0)} MiB; long tasks ${JSON.stringify(tasks)}`);
+    console.log(`${size} bytes: first screen ${times.firstScreen} ms, indexed ${times.indexed} ms, find of ` +
+                `${2 * (kEntries - 1)} matches ${times.find} ms; renderer memory peak ${(peak / 2 ** 20).toFixed(0)} MiB; ` +
+                `long tasks ${JSON.stringify(tasks)}`);
     faults.Same(seen.errors, [], "errors on the page");
   });
   faults.Finish("viewer_big");

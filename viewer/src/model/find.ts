@@ -9,6 +9,7 @@
 import { Finder, inReference, kGt, kLt } from "./bytes";
 import { Encoding, encodedText, parsedText, rawText } from "./decode";
 import type { Report } from "./report";
+import type { Pass } from "./source";
 
 export const kListedMatches = 500;
 // The bytes searched at a time, and looked back on for a tag's start.
@@ -93,10 +94,14 @@ export class FindRun {
   private readonly finders: Finder[];
   private readonly longest: number;
 
+  // `pass` reads the report from its start; `onMore` runs once it has read
+  // on, when a step had to wait for it.
   constructor(
     private readonly report: Report,
     query: string,
     exactCase: boolean,
+    private readonly pass: Pass,
+    private readonly onMore: () => void = () => {},
   ) {
     this.finders = queryForms(query, report.index.head!.encoding).map((form) => new Finder(form, !exactCase));
     this.longest = Math.max(0, ...this.finders.map((finder) => finder.length));
@@ -115,7 +120,14 @@ export class FindRun {
     const from = this.searched;
     const to = Math.min(ready, from + kStepBytes);
     const base = Math.max(0, from - kMarkupReach);
-    const bytes = source.read(base, Math.min(source.size, to + this.longest));
+    const end = Math.min(source.size, to + this.longest);
+    const pass = this.pass;
+    if (pass.busy) return null;
+    if (pass.available < end && !pass.complete) {
+      void pass.fill(base).then(this.onMore);
+      return null;
+    }
+    const bytes = pass.read(base, end);
     const found = matchesIn(bytes, base, from, to, this.finders);
     this.total += found.length;
     this.searched = to;

@@ -68,6 +68,11 @@ export class Indexer {
   // The start of the section being read, if its body is being scanned.
   private sectionStart = -1;
 
+  // Where the next step begins to read.
+  get nextRead(): number {
+    return this.scanFrom >= 0 ? Math.max(0, this.scanFrom - kDivClose.length) : this.at;
+  }
+
   get readingSection(): number {
     return this.sectionStart;
   }
@@ -78,7 +83,7 @@ export class Indexer {
   // more come). Returns false when it needs more bytes than there are.
   step(read: (from: number, to: number) => Uint8Array, size: number, complete: boolean): boolean {
     if (this.done) return false;
-    const from = this.scanFrom >= 0 ? Math.max(0, this.scanFrom - kDivClose.length) : this.at;
+    const from = this.nextRead;
     const to = Math.min(size, from + kStepBytes);
     const final = complete && to === size;
     if (!final && to - from < kLineReach) return false;

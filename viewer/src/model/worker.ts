@@ -4,9 +4,9 @@
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
 import { blockSpans, bySize } from "./entries";
 import { FindRun, matchContext } from "./find";
-import { Indexer } from "./indexer";
+import { Indexer, kStepBytes } from "./indexer";
 import { Report, type PieceSpan } from "./report";
-import { BlobSource, ChunkSource } from "./source";
+import { BlobPass, BlobSource, ChunkSource, chunkPass, type Pass } from "./source";
 
 const scope = self as unknown as {
   postMessage(message: FromModel, transfer?: Transferable[]): void;
@@ -18,6 +18,11 @@ const post = (message: FromModel, transfer: Transferable[] = []) => scope.postMe
 const kProgressMs = 50;
 
 let report: Report | null = null;
+// Makes a pass over the report from its start.
+let newPass: () => Pass = () => {
+  throw new Error("no report");
+};
+let indexPass: Pass | null = null;
 let headSent = false;
 let doneSent = false;
 let entriesSent = 0;
@@ -53,6 +58,8 @@ function schedule(): void {
 function open(message: Extract<ToModel, { kind: "open" }>): void {
   const source = "file" in message ? new BlobSource(message.file) : new ChunkSource();
   report = new Report(source, new Indexer());
+  newPass = "file" in message ? () => new BlobPass(message.file) : () => chunkPass(source as ChunkSource);
+  indexPass = newPass();
   headSent = false;
   doneSent = false;
   entriesSent = 0;
@@ -77,8 +84,18 @@ async function gather(stream: ReadableStream<Uint8Array>, source: ChunkSource, o
 
 function tick(): void {
   if (!report) return;
-  const { index, source } = report;
-  const advanced = !index.done && index.step((from, to) => source.read(from, to), source.size, source.complete);
+  const { index } = report;
+  const pass = indexPass!;
+  let advanced = false;
+  if (!index.done && !pass.busy) {
+    const from = index.nextRead;
+    if (!pass.complete && pass.available - from < kStepBytes && pass instanceof BlobPass) {
+      const owner = report;
+      void pass.fill(from).then(() => report === owner && schedule());
+    } else {
+      advanced = index.step((a, b) => pass.read(a, b), pass.available, pass.complete);
+    }
+  }
   if (index.head && !headSent) {
     headSent = true;
     post({ kind: "head", ...index.head });
@@ -223,7 +240,11 @@ function answer(message: ToModel): void {
   else if (message.kind === "locate") locate(message);
   else if (message.kind === "stop-find") finding = null;
   else if (report?.index.head) {
-    finding = { id: message.id, run: new FindRun(report, message.query, message.exactCase) };
+    const owner = report;
+    finding = {
+      id: message.id,
+      run: new FindRun(report, message.query, message.exactCase, newPass(), () => report === owner && schedule()),
+    };
     schedule();
   }
 }

@@ -7,7 +7,7 @@ import { handReport, load } from "./load.mjs";
 
 const { Indexer } = await load("model/indexer.ts");
 const { Report } = await load("model/report.ts");
-const { ChunkSource } = await load("model/source.ts");
+const { ChunkSource, chunkPass } = await load("model/source.ts");
 const { FindRun } = await load("model/find.ts");
 
 const kParts = [
@@ -52,7 +52,7 @@ function exercise(bytes, chunk) {
       at = piece.end;
     }
   }
-  const search = new FindRun(report, "a", false);
+  const search = new FindRun(report, "a", false, chunkPass(source));
   while (!search.done) search.step();
   return performance.now() - started;
 }

@@ -8,7 +8,7 @@ import { handReport, load } from "./load.mjs";
 const decode = await load("model/decode.ts");
 const { Indexer } = await load("model/indexer.ts");
 const { Report } = await load("model/report.ts");
-const { ChunkSource } = await load("model/source.ts");
+const { ChunkSource, chunkPass } = await load("model/source.ts");
 const { Checkpoints } = await load("model/checkpoints.ts");
 const find = await load("model/find.ts");
 
@@ -66,10 +66,7 @@ test("the index: rows, sections and names however the bytes arrive", () => {
     const { index } = report;
     assert.equal(index.stop, null, `chunks of ${chunk}`);
     assert.deepEqual([index.rows, index.sections], [3, 3]);
-    assert.deepEqual(
-      index.entries.map((entry) => entry.offset),
-      [0x40, 0x80, 0x10000000],
-    );
+    assert.deepEqual([...index.entries.offsets.subarray(0, index.entries.count)], [0x40, 0x80, 0x10000000]);
     // An anchor of eight hexadecimal digits names its block.
     assert.equal(index.names.get(0x10000000), 2);
     const text = bytes.toString("latin1");
@@ -168,7 +165,7 @@ test("find: matches in text only, either case unless asked, and the context befo
   ]);
   const report = indexed(bytes);
   const run = (query, exactCase) => {
-    const search = new find.FindRun(report, query, exactCase);
+    const search = new find.FindRun(report, query, exactCase, chunkPass(report.source));
     const matches = [];
     while (!search.done) matches.push(...(search.step() ?? []));
     return { total: search.total, matches };
