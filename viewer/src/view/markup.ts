@@ -100,7 +100,7 @@ export function buildPiece(container: HTMLElement, piece: PieceBytes): BuiltPiec
       if (
         piece.atEnd &&
         tag + kLongestTag > to &&
-        /^<\/?[a-zA-Z]/.test(String.fromCharCode(...bytes.subarray(tag, tag + 2)))
+        /^<\/?[a-zA-Z]/.test(String.fromCharCode(...bytes.subarray(tag, tag + 3)))
       ) {
         addText(textFrom, tag);
         return { texts, strange: base + tag };
