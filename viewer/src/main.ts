@@ -98,11 +98,7 @@ function runFind(): void {
     findResults.dataset.state = "done";
     return;
   }
-  const list = new FindList(
-    findResults,
-    (match) => chooseMatch(match),
-    () => shown.client.stopFind(),
-  );
+  const list = new FindList(findResults, chooseMatch, () => shown.client.stopFind());
   shown.find = list;
   const size = shown.progress?.size ?? 1;
   shown.client.find(query, findCase.checked, (matches, total, searched, done) =>
@@ -110,19 +106,21 @@ function runFind(): void {
   );
 }
 
-// Shows a match chosen from the list, with a history entry to come back by.
-function chooseMatch(match: MatchMessage): void {
-  history.pushState({ match }, "", `#${match.name}`);
-  void showMatch(match);
+// Shows a chosen match, with a history entry to come back by; one chosen
+// from the list takes the keys to the report, one reached from the find
+// field leaves them there.
+function chooseMatch(match: MatchMessage, index: number, fromList: boolean): void {
+  history.pushState({ match, index }, "", `#${match.name}`);
+  void showMatch(match, fromList);
 }
 
-async function showMatch(match: MatchMessage): Promise<void> {
+async function showMatch(match: MatchMessage, focusReport: boolean): Promise<void> {
   const shown = currentReport();
   if (!shown?.view) return;
   const range = await shown.view.showBytes(match.offset, match.length);
   if (range && "highlights" in CSS) CSS.highlights.set("find", new Highlight(range));
   root.dataset.landed = match.name;
-  reportHolder.focus({ preventScroll: true });
+  if (focusReport) reportHolder.focus({ preventScroll: true });
 }
 
 async function moveSection(step: number): Promise<void> {
@@ -181,9 +179,11 @@ function onKey(event: KeyboardEvent): void {
 }
 
 function onPopState(event: PopStateEvent): void {
-  const state = event.state as { match?: MatchMessage } | null;
-  if (state?.match) void showMatch(state.match);
-  else void land(location.hash.slice(1));
+  const state = event.state as { match?: MatchMessage; index: number } | null;
+  if (state?.match) {
+    currentReport()?.find?.mark(state.index);
+    void showMatch(state.match, false);
+  } else void land(location.hash.slice(1));
 }
 
 function start(): void {

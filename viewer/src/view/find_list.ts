@@ -17,7 +17,7 @@ export class FindList {
 
   constructor(
     private readonly holder: HTMLElement,
-    private readonly onChoose: (match: MatchMessage, index: number) => void,
+    private readonly onChoose: (match: MatchMessage, index: number, fromList: boolean) => void,
     onStop: () => void,
   ) {
     const document = holder.ownerDocument;
@@ -54,11 +54,11 @@ export class FindList {
       hit.textContent = match.text;
       item.append(where, ` ${match.before}`, hit, match.after);
       item.tabIndex = 0;
-      item.onclick = () => this.choose(index);
+      item.onclick = () => this.choose(index, true);
       item.onkeydown = (event) => {
         if (event.key === "Enter" || event.key === " ") {
           event.preventDefault();
-          this.choose(index);
+          this.choose(index, true);
         }
       };
       this.list.appendChild(item);
@@ -73,14 +73,11 @@ export class FindList {
   step(direction: 1 | -1): void {
     if (this.matches.length === 0) return;
     const next = this.focused < 0 ? (direction > 0 ? 0 : this.matches.length - 1) : this.focused + direction;
-    this.choose((next + this.matches.length) % this.matches.length);
+    this.choose((next + this.matches.length) % this.matches.length, false);
   }
 
-  get count(): number {
-    return this.matches.length;
-  }
-
-  private choose(index: number): void {
+  // Marks match `index` as the one chosen (as when history returns to it).
+  mark(index: number): void {
     const items = this.list.children;
     items[this.focused]?.classList.remove("chosen");
     items[this.focused]?.removeAttribute("aria-current");
@@ -88,7 +85,15 @@ export class FindList {
     items[index]?.classList.add("chosen");
     items[index]?.setAttribute("aria-current", "true");
     (items[index] as HTMLElement | undefined)?.scrollIntoView({ block: "nearest" });
-    this.onChoose(this.matches[index], index);
+  }
+
+  get count(): number {
+    return this.matches.length;
+  }
+
+  private choose(index: number, fromList: boolean): void {
+    this.mark(index);
+    this.onChoose(this.matches[index], index, fromList);
   }
 
   private finish(): void {
