@@ -1,6 +1,6 @@
 // The fixed lines of a report's grammar: a section's heading and an index
 // row of the reference table, read from the bytes as the tool writes them.
-import { ascii, bytesAt, kAmp, kGt, kLt, kReturn } from "./bytes";
+import { ascii, kAmp, kGt, kLt, kReturn } from "./bytes";
 import { Encoding, textOfBytes } from "./decode";
 
 export const kSectionOpen = ascii("<div><a name='a_");
@@ -29,10 +29,10 @@ const kRowTag = ascii("</b> ");
 const kRowLink = ascii("] <a href='#a_");
 const kHeadingEnd = ascii("]</h3>\n");
 
-// Tag bytes that read as themselves in any encoding (NUL, which the parser
-// drops, aside).
 // Plain tags read so far, by their four bytes: most repeat.
 const kTags = new Map<number, string>();
+// Tag bytes that read as themselves in any encoding (NUL, which the parser
+// drops, aside).
 const kPlainTag = (byte: number) => byte < 0x80 && byte !== kAmp && byte !== kReturn;
 
 export class Reader {
@@ -44,25 +44,32 @@ export class Reader {
     this.at = at;
   }
   literal(text: Uint8Array): boolean {
-    if (!bytesAt(this.bytes, this.at, text)) return false;
-    this.at += text.length;
+    const bytes = this.bytes;
+    const at = this.at;
+    const length = text.length;
+    if (at + length > bytes.length) return false;
+    for (let i = 0; i < length; i++) if (bytes[at + i] !== text[i]) return false;
+    this.at = at + length;
     return true;
   }
   // Digits of base 10 or 16 (lowercase), no leading zeros; -1 when absent.
   number(base: 10 | 16): number {
+    const bytes = this.bytes;
     const from = this.at;
+    const last = Math.min(bytes.length, from + 10);
+    let at = from;
     let value = 0;
-    for (;;) {
-      const byte = this.bytes[this.at];
-      let digit = -1;
+    for (; at < last; at++) {
+      const byte = bytes[at];
+      let digit: number;
       if (byte >= 0x30 && byte <= 0x39) digit = byte - 0x30;
       else if (base === 16 && byte >= 0x61 && byte <= 0x66) digit = byte - 0x61 + 10;
-      if (digit < 0 || this.at - from >= 10) break;
+      else break;
       value = value * base + digit;
-      this.at++;
     }
-    const length = this.at - from;
-    if (length === 0 || (length > 1 && this.bytes[from] === 0x30) || value > 0xffffffff) return -1;
+    this.at = at;
+    const length = at - from;
+    if (length === 0 || (length > 1 && bytes[from] === 0x30) || value > 0xffffffff) return -1;
     return value;
   }
   // A tag: four file bytes, each written raw or as &amp; &lt; &gt;.
