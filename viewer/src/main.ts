@@ -39,7 +39,8 @@ async function openFile(file: File): Promise<void> {
       return await OpenModel(
         file,
         progress,
-        (bytes, name) => current() && showReport({ name, file: new Blob([bytes as Uint8Array<ArrayBuffer>]) }),
+        // Shown as a stream of its bytes, as a conversion's report comes.
+        (bytes, name) => current() && showReport({ name, stream: streamOf(bytes) }),
       );
     }
     const head = new Uint8Array(await file.slice(0, kSectionOpen.length).arrayBuffer());
@@ -52,6 +53,18 @@ async function openFile(file: File): Promise<void> {
   } catch (error) {
     if (current()) refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
   }
+}
+
+// A report held in memory as a stream of parts of 4 MiB.
+function streamOf(bytes: Uint8Array): ReadableStream<Uint8Array> {
+  let at = 0;
+  return new ReadableStream({
+    pull(controller) {
+      if (at >= bytes.length) return controller.close();
+      controller.enqueue(bytes.slice(at, at + (4 << 20)));
+      at += 4 << 20;
+    },
+  });
 }
 
 // Shows the place a name stands for (a_X or i_N); false when the report has none.
