@@ -3,7 +3,8 @@
 // load and on change), a table-of-contents entry, with Back and Forward
 // walking the jumps, the keys that move by section; the target is the right
 // section's anchor, at the top of the view. The block list shows each
-// block's row and span and sorts by it, also on a table out of file order.
+// block's row and span and sorts by it, also on a table out of file order,
+// and is worked by keyboard.
 // On a report with a huge array block the target is drawn and stays in view
 // while the pieces above it are measured; the pieces drawn lie edge to edge
 // and fill the view, also when scrolled to the end and after a resize, and
@@ -222,6 +223,19 @@ async function Main() {
     await tab.click(".toc-row[data-entry='5']");
     await Expect(faults, tab, rows, `a_${rows[5].offset}`, "table of contents entry");
     await CheckToc(faults, tab, sample, rows, "sample");
+    // The block list by keyboard: the arrows move the current row, Enter
+    // opens its block, End goes to the last row, Space opens it too.
+    await tab.selectOption("#toc-order", "table");
+    await tab.focus("#toc");
+    for (const [keys, row] of [[["Home", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowUp", "Enter"], 2], [["End", " "], rows.length - 1]]) {
+      await tab.focus("#toc");
+      for (const key of keys) await tab.keyboard.press(key);
+      await Expect(faults, tab, rows, `a_${rows[row].offset}`, `block list keys ${keys.join(" ")}`);
+      faults.Same(await tab.evaluate(() => [document.querySelector("#toc .toc-row.current")?.dataset.entry,
+                                           document.getElementById("toc").getAttribute("aria-activedescendant") ===
+                                             document.querySelector("#toc .toc-row.current")?.id]),
+                  [String(row), true], `block list keys ${keys.join(" ")}: the current row`);
+    }
     // An animation link names no anchor: nothing moves, nothing breaks, also
     // where its number would name a row or a block.
     const animations = new Map();
