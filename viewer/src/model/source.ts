@@ -137,10 +137,6 @@ export class BlobPass implements Pass {
   get busy(): boolean {
     return this.filling !== null;
   }
-  // True when the window can give bytes [from, to) once filled from `from`.
-  holds(from: number, to: number): boolean {
-    return from >= this.start && (to <= this.end || this.complete);
-  }
 
   read(from: number, to: number): Uint8Array {
     return this.buffer.subarray(from - this.start, Math.min(to, this.end) - this.start);

@@ -3,9 +3,8 @@
 // the text around it. Choosing one (click, Enter or Space) hands it to
 // `onChoose`. `holder` carries data-state ("running", then "done") and
 // data-count, the total so far.
+import { kListedMatches } from "../model/find";
 import type { MatchMessage } from "../protocol";
-
-export const kListedMatches = 500;
 
 export class FindList {
   private readonly head: HTMLElement;

@@ -40,15 +40,6 @@ export class Heights {
     return this.top(this.size);
   }
 
-  get reportSize(): number {
-    return this.size;
-  }
-
-  isMeasured(start: number): boolean {
-    const i = this.measuredAtMost(start);
-    return i >= 0 && this.measured[i].start === start;
-  }
-
   // Sets the height of the piece [start, end).
   measure(start: number, end: number, height: number): void {
     const i = this.measuredAtMost(start);

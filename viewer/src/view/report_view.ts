@@ -147,12 +147,6 @@ export class ReportView {
     return range;
   }
 
-  // Resolves once the view shows all it can of where it stands.
-  whenSettled(): Promise<void> {
-    if (!this.running) return Promise.resolve();
-    return new Promise((resolve) => this.settled.push(resolve));
-  }
-
   private onScroll(): void {
     if (this.takeScroll()) void this.update();
   }
@@ -271,7 +265,7 @@ export class ReportView {
     const total = this.heights.total;
     const y = this.yOf(this.anchor);
     const scrollTop = this.scaler.place(y, total, view);
-    this.canvas.style.height = `${Math.ceil(Math.min(total, 15_000_000))}px`;
+    this.canvas.style.height = `${Math.ceil(Scaler.range(total))}px`;
     if (this.scroller.scrollTop !== scrollTop) {
       this.scroller.scrollTop = scrollTop;
       this.setScrollTop = this.scroller.scrollTop;
