@@ -4,7 +4,8 @@ import { ClearConversion, IsModel, OpenModel } from "./convert/open_model";
 import { kSectionOpen } from "./model/grammar";
 import { bytesAt } from "./model/bytes";
 import type { MatchMessage } from "./protocol";
-import { closeReport, currentReport, hooks, refuse, say, setState, showReport } from "./show_report";
+import { kEncodings, type Encoding } from "./model/decode";
+import { chooseEncoding, closeReport, currentReport, hooks, refuse, say, setState, showReport } from "./show_report";
 import { FindList } from "./view/find_list";
 
 const root = document.documentElement;
@@ -237,6 +238,12 @@ function start(): void {
     else runFind();
   });
   findCase.addEventListener("change", () => findInput.value !== "" && runFind());
+  const encoding = byId<HTMLSelectElement>("encoding");
+  for (const name of kEncodings) encoding.add(new Option(name, name));
+  encoding.addEventListener("change", () => {
+    lastQuery = null;
+    chooseEncoding(encoding.value === "guess" ? null : (encoding.value as Encoding));
+  });
   document.addEventListener("keydown", onKey);
 }
 

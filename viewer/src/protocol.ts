@@ -40,8 +40,12 @@ export interface MatchMessage {
 }
 
 export type ToModel =
-  | { kind: "open"; file: Blob }
-  | { kind: "open"; stream: ReadableStream<Uint8Array> }
+  // `encoding` when the reader chose one, else null: guessed.
+  // Each open and each new indexing has a number that the index's messages carry.
+  | { kind: "open"; file: Blob; encoding: Encoding | null; generation: number }
+  | { kind: "open"; stream: ReadableStream<Uint8Array>; encoding: Encoding | null; generation: number }
+  // Indexes the report open again, in `encoding`, or in the one guessed.
+  | { kind: "reencode"; encoding: Encoding | null; generation: number }
   // The pieces that hold bytes [from, to).
   | { kind: "pieces"; id: number; from: number; to: number }
   // Where the place `name` (a_X or i_N) or section `section` begins.
@@ -52,7 +56,7 @@ export type ToModel =
 
 export type FromModel =
   // The first bytes read: the table's heading.
-  | { kind: "head"; encoding: Encoding; tableOffset: number; count: number }
+  | { kind: "head"; generation: number; encoding: Encoding; tableOffset: number; count: number }
   | { kind: "refused" }
   // The file could not be read (it changed on disk, or went away).
   | { kind: "unreadable"; reason: string }
@@ -60,6 +64,7 @@ export type FromModel =
   // and the rows' data read since the last progress (up to a cap).
   | {
       kind: "progress";
+      generation: number;
       indexed: number;
       size: number;
       rows: number;

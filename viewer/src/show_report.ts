@@ -2,6 +2,7 @@
 // (or as a stream's chunks arrive) and indexes it; the view draws the first
 // screen as soon as the first rows are read, and the block list, links and
 // scroll range fill in as the index grows.
+import type { Encoding } from "./model/decode";
 import type { MatchMessage } from "./protocol";
 import { EntryList } from "./view/entry_list";
 import { FindList } from "./view/find_list";
@@ -19,7 +20,7 @@ export interface Shown {
   readonly client: ModelClient;
   view: ReportView | null;
   toc: Toc | null;
-  readonly entries: EntryList;
+  entries: EntryList;
   head: Head | null;
   progress: Progress | null;
   find: FindList | null;
@@ -69,16 +70,45 @@ export function refuse(text: string): void {
 // address's hash), set by the page.
 export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry };
 
-export function showReport(input: ReportInput): void {
-  closeReport();
+// The encoding the reader chose, null for the one the fixed rule guesses.
+let chosenEncoding: Encoding | null = null;
+
+// Shows the report open again in `encoding` (null: the one guessed), and
+// any report opened later.
+export function chooseEncoding(encoding: Encoding | null): void {
+  chosenEncoding = encoding;
+  const session = shown;
+  if (!session) return;
+  session.view?.dispose();
+  session.toc?.dispose();
+  session.view = null;
+  session.toc = null;
+  session.head = null;
+  session.progress = null;
+  session.find = null;
+  session.strange = Infinity;
+  session.entries = new EntryList();
+  beginShowing();
+  session.client.reencode(encoding);
+}
+
+// What a report shows before its first bytes are indexed.
+function beginShowing(): void {
   setState("loading");
   say("");
   delete root.dataset.indexed;
   performance.clearMarks("first-screen");
   performance.clearMarks("indexed");
+  byId("find-results").replaceChildren();
+  delete byId("find-results").dataset.state;
+  if ("highlights" in CSS) CSS.highlights.delete("find");
+}
+
+export function showReport(input: ReportInput): void {
+  closeReport();
+  beginShowing();
   // The bar goes on from where the opening left it (a conversion fills it first).
   const progressBar = byId<HTMLProgressElement>("progress");
-  const entries = new EntryList();
   let lastTocRefresh = 0;
   const client = new ModelClient({
     onHead: (head) => {
@@ -100,7 +130,7 @@ export function showReport(input: ReportInput): void {
           hooks.onFirstScreen();
         }
       };
-      session.toc = new Toc(byId("toc"), entries, hooks.onChooseBlock);
+      session.toc = new Toc(byId("toc"), session.entries, hooks.onChooseBlock);
       const order = byId<HTMLSelectElement>("toc-order");
       order.value = "table";
       order.onchange = () => session.toc?.sort(order.value === "size" ? "size" : "table");
@@ -118,6 +148,7 @@ export function showReport(input: ReportInput): void {
     onProgress: (progress) => {
       if (shown !== session || !session.head) return;
       session.progress = progress;
+      const entries = session.entries;
       entries.add(progress.entries);
       if (progress.spans) entries.spans = progress.spans;
       if (progress.bySize) entries.bySize = progress.bySize;
@@ -148,7 +179,7 @@ export function showReport(input: ReportInput): void {
     client,
     view: null,
     toc: null,
-    entries,
+    entries: new EntryList(),
     head: null,
     progress: null,
     find: null,
@@ -156,10 +187,8 @@ export function showReport(input: ReportInput): void {
   };
   shown = session;
   byId("summary").textContent = `${input.name}: reading`;
-  byId("find-results").replaceChildren();
-  delete byId("find-results").dataset.state;
-  if ("file" in input) client.openFile(input.file);
-  else client.openStream(input.stream);
+  if ("file" in input) client.openFile(input.file, chosenEncoding);
+  else client.openStream(input.stream, chosenEncoding);
 }
 
 export type { MatchMessage };

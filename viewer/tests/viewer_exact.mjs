@@ -8,7 +8,8 @@
 // Chromium does, also where a character is cut by the end of the bytes it
 // looks at, or by the end of the file; numeric character references, blocks
 // at eight-digit offsets, a report cut inside a tag; and the encoding chosen
-// on texts that are UTF-8 but for one byte.
+// on texts that are UTF-8 but for one byte; and each code page of the
+// encoding menu, with find following it.
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -186,6 +187,39 @@ async function Main() {
       faults.Same(await Load(tab, report), "ready", `text ${text}: state`);
       faults.Same(await Used(tab), Strict(fs.readFileSync(report)), `text ${text}: encoding`);
     }
+    // The encoding menu: each code page chosen shows every section as
+    // Chromium shows the report declared in it, and find follows it.
+    const legacy = path.join(work, "legacy.html");
+    const text = Array.from({ length: 128 }, (_, i) => 0x80 + i).filter((byte) => byte !== 0x98 && byte !== 0xff);
+    fs.writeFileSync(legacy, ByteReport({ bytes: [0x41], text: [...text, 0xc6, 0xe9] }));
+    faults.Same(await Load(tab, legacy), "ready", "legacy: state");
+    const encodings = await tab.evaluate(() => [...document.querySelectorAll("#encoding option")].map((option) => option.value));
+    for (const encoding of encodings.filter((value) => value !== "guess")) {
+      const declared = path.join(work, `declared-${encoding}.html`);
+      fs.writeFileSync(declared, Buffer.concat([Buffer.from(`<meta charset="${encoding}">`), fs.readFileSync(legacy)]));
+      const expected = await PlainSections(browser, declared);
+      await tab.evaluate(() => delete document.documentElement.dataset.state);
+      await tab.selectOption("#encoding", encoding);
+      await tab.waitForFunction(() => document.documentElement.dataset.state === "ready" && document.documentElement.dataset.indexed === "done");
+      faults.Same(await Used(tab), encoding, `legacy in ${encoding}: encoding said`);
+      const shown = await ViewerSections(tab);
+      for (const key of Object.keys(expected.texts)) faults.Same(shown.texts[key], expected.texts[key], `legacy in ${encoding}: text of section ${key}`);
+      // A character of the text as this code page reads it, found as often
+      // as it stands there (not U+FFFD, which stands for bytes that spell
+      // nothing; read as UTF-8 this text holds only those).
+      const characters = [...expected.texts[1]].filter((character) => character.codePointAt(0) > 0x7f && character !== "\ufffd");
+      if (characters.length === 0) continue;
+      const query = characters[Math.floor(characters.length / 2)];
+      await tab.setChecked("#find-case", true);
+      await tab.fill("#find", query);
+      await tab.press("#find", "Enter");
+      await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
+      const count = Object.values(expected.texts).join("").split(query).length - 1;
+      faults.Same(await tab.evaluate(() => Number(document.getElementById("find-results").dataset.count)), count,
+                  `legacy in ${encoding}: find "${query}"`);
+    }
+    await tab.selectOption("#encoding", "guess");
+
     faults.Same(seen.errors, [], "errors on the page");
   });
   faults.Finish("viewer_exact");

@@ -8,7 +8,20 @@
 // itself, in the parser's order: line breaks are folded as the bytes are
 // read, before NULs are dropped, so CR NUL LF makes two breaks.
 
-export type Encoding = "utf-8" | "windows-1252";
+// The encodings a reader may choose: the two the fixed rule picks from, and
+// the code pages Chromium's own guess lands on for some reports.
+export const kEncodings = [
+  "windows-1252",
+  "utf-8",
+  "macintosh",
+  "ibm866",
+  "gb18030",
+  "koi8-u",
+  "iso-8859-10",
+  "windows-1251",
+  "windows-1253",
+] as const;
+export type Encoding = (typeof kEncodings)[number];
 
 export const kSniffedBytes = 256 * 1024;
 
@@ -92,14 +105,48 @@ function referenced(name: string): string {
 // the encoding cannot spell it.
 export function encodedText(text: string, encoding: Encoding): Uint8Array | null {
   if (encoding === "utf-8") return new TextEncoder().encode(text);
-  const bytes = new Uint8Array(text.length);
-  for (let i = 0; i < text.length; i++) {
-    const code = text.charCodeAt(i);
-    const byte = kWindows1252.get(code) ?? (code < 0x80 || (code >= 0xa0 && code <= 0xff) ? code : -1);
-    if (byte < 0) return null;
-    bytes[i] = byte;
+  const table = encodingTable(encoding);
+  const bytes: number[] = [];
+  for (const character of text) {
+    const code = character.codePointAt(0)!;
+    if (code < 0x80) {
+      bytes.push(code);
+      continue;
+    }
+    const spelled = table.get(character);
+    if (spelled === undefined) return null;
+    bytes.push(...spelled);
   }
-  return bytes;
+  return Uint8Array.from(bytes);
+}
+
+// The bytes of each character beyond ASCII in a legacy encoding, found by
+// decoding every byte above 0x7f (and for gb18030 every pair of bytes).
+const tables = new Map<Encoding, Map<string, number[]>>();
+function encodingTable(encoding: Encoding): Map<string, number[]> {
+  let table = tables.get(encoding);
+  if (table) return table;
+  table = new Map();
+  const decoding = new TextDecoder(encoding, { fatal: true });
+  const add = (spelled: number[]) => {
+    try {
+      const character = decoding.decode(Uint8Array.from(spelled));
+      if ([...character].length === 1 && !table!.has(character)) table!.set(character, spelled);
+    } catch {
+      // Bytes that spell nothing on their own.
+    }
+  };
+  if (encoding === "windows-1252") {
+    for (const [code, byte] of kWindows1252) table.set(String.fromCharCode(code), [byte]);
+    for (let byte = 0xa0; byte <= 0xff; byte++) table.set(String.fromCharCode(byte), [byte]);
+  } else if (encoding === "gb18030") {
+    for (let lead = 0x81; lead <= 0xfe; lead++) for (let trail = 0x40; trail <= 0xfe; trail++) add([lead, trail]);
+    add([0x80]);
+  } else {
+    for (let byte = 0x80; byte <= 0xff; byte++) add([byte]);
+  }
+  tables.set(encoding, table);
+  return table;
 }
 
 // windows-1252 bytes 0x80-0x9f that stand for characters outside Latin-1.

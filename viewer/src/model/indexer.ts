@@ -79,6 +79,9 @@ export class Indexer {
   private scanFrom = -1;
   private at = 0;
 
+  // `encoding` when the reader chose one; else it is guessed from the first bytes.
+  constructor(private readonly chosen: Encoding | null = null) {}
+
   // Indexes the next bytes of `read` (size bytes so far; `complete` when no
   // more come). Returns false when it needs more bytes than there are.
   step(read: (from: number, to: number) => Uint8Array, size: number, complete: boolean): boolean {
@@ -101,7 +104,7 @@ export class Indexer {
   }
 
   private readHead(bytes: Uint8Array, final: boolean): void {
-    const encoding = sniffEncoding(bytes, final);
+    const encoding = this.chosen ?? sniffEncoding(bytes, final);
     const reader = new Reader(bytes, 0);
     const outer = readHeading(reader, encoding);
     if (outer === null) {

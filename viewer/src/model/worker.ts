@@ -5,6 +5,7 @@ import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol
 import { blockSpans, bySize } from "./entries";
 import { FindRun, matchContext } from "./find";
 import { Indexer, kStepBytes } from "./indexer";
+import type { Encoding } from "./decode";
 import { Report, type PieceSpan } from "./report";
 import { BlobPass, BlobSource, ChunkSource, chunkPass, type Pass } from "./source";
 
@@ -24,6 +25,8 @@ let newPass: () => Pass = () => {
 };
 let indexPass: Pass | null = null;
 let headSent = false;
+// The number of the indexing under way, told in its messages.
+let generation = 0;
 let doneSent = false;
 let entriesSent = 0;
 let lastProgress = 0;
@@ -57,15 +60,21 @@ function schedule(): void {
 
 function open(message: Extract<ToModel, { kind: "open" }>): void {
   const source = "file" in message ? new BlobSource(message.file) : new ChunkSource();
-  report = new Report(source, new Indexer());
   newPass = "file" in message ? () => new BlobPass(message.file) : () => chunkPass(source as ChunkSource);
+  start(source, message.encoding, message.generation);
+  if ("stream" in message && source instanceof ChunkSource) void gather(message.stream, source, report!);
+}
+
+// Indexes `source` from its start.
+function start(source: BlobSource | ChunkSource, encoding: Encoding | null, number: number): void {
+  generation = number;
+  report = new Report(source, new Indexer(encoding));
   indexPass = newPass();
   headSent = false;
   doneSent = false;
   entriesSent = 0;
   finding = null;
   waiting = [];
-  if ("stream" in message && source instanceof ChunkSource) void gather(message.stream, source, report);
   schedule();
 }
 
@@ -73,7 +82,7 @@ async function gather(stream: ReadableStream<Uint8Array>, source: ChunkSource, o
   const reader = stream.getReader();
   for (;;) {
     const { done, value } = await reader.read();
-    if (report !== owner) return void reader.cancel();
+    if (report?.source !== owner.source) return void reader.cancel();
     if (done) break;
     source.append(value);
     schedule();
@@ -98,7 +107,7 @@ function tick(): void {
   }
   if (index.head && !headSent) {
     headSent = true;
-    post({ kind: "head", ...index.head });
+    post({ kind: "head", generation, ...index.head });
   }
   if (index.refused) {
     post({ kind: "refused" });
@@ -128,6 +137,7 @@ function sendProgress(): void {
   post(
     {
       kind: "progress",
+      generation,
       indexed: index.indexed,
       size: source.size,
       rows: index.rows,
@@ -236,7 +246,9 @@ scope.onmessage = (event) => guarded(() => answer(event.data));
 
 function answer(message: ToModel): void {
   if (message.kind === "open") open(message);
-  else if (message.kind === "pieces") pieces(message.id, message.from, message.to);
+  else if (message.kind === "reencode") {
+    if (report) start(report.source as BlobSource | ChunkSource, message.encoding, message.generation);
+  } else if (message.kind === "pieces") pieces(message.id, message.from, message.to);
   else if (message.kind === "locate") locate(message);
   else if (message.kind === "stop-find") finding = null;
   else if (report?.index.head) {

@@ -3,6 +3,7 @@
 // script from beside it), through a Trusted Types policy that lets through
 // only that script's Blob URL.
 import workerScript from "model:worker";
+import type { Encoding } from "../model/decode";
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
 
 interface ScriptUrlPolicy {
@@ -49,16 +50,20 @@ export class ModelClient {
   private readonly pieceAsks = new Map<number, (answer: { pieces: PieceMessage[]; pending: boolean }) => void>();
   private readonly locateAsks = new Map<number, { resolve: (place: Located) => void; onPending: () => void }>();
   private findId = 0;
+  // The indexing whose messages count: the last asked for.
+  private generation = 0;
   private onFound: ((matches: MatchMessage[], total: number, searched: number, done: boolean) => void) | null = null;
 
   constructor(events: ModelEvents) {
     this.worker.onmessage = (event: MessageEvent<FromModel>) => {
       const message = event.data;
-      if (message.kind === "head") events.onHead(message);
-      else if (message.kind === "refused") events.onRefused();
+      if (message.kind === "head") {
+        if (message.generation === this.generation) events.onHead(message);
+      } else if (message.kind === "refused") events.onRefused();
       else if (message.kind === "unreadable") events.onUnreadable(message.reason);
-      else if (message.kind === "progress") events.onProgress(message);
-      else if (message.kind === "pieces") {
+      else if (message.kind === "progress") {
+        if (message.generation === this.generation) events.onProgress(message);
+      } else if (message.kind === "pieces") {
         this.pieceAsks.get(message.id)?.(message);
         this.pieceAsks.delete(message.id);
       } else if (message.kind === "located") {
@@ -77,12 +82,16 @@ export class ModelClient {
     this.worker.postMessage(message, transfer);
   }
 
-  openFile(file: Blob): void {
-    this.send({ kind: "open", file });
+  openFile(file: Blob, encoding: Encoding | null): void {
+    this.send({ kind: "open", file, encoding, generation: ++this.generation });
   }
 
-  openStream(stream: ReadableStream<Uint8Array>): void {
-    this.send({ kind: "open", stream }, [stream as unknown as Transferable]);
+  openStream(stream: ReadableStream<Uint8Array>, encoding: Encoding | null): void {
+    this.send({ kind: "open", stream, encoding, generation: ++this.generation }, [stream as unknown as Transferable]);
+  }
+
+  reencode(encoding: Encoding | null): void {
+    this.send({ kind: "reencode", encoding, generation: ++this.generation });
   }
 
   pieces(from: number, to: number): Promise<{ pieces: PieceMessage[]; pending: boolean }> {
