@@ -1,8 +1,9 @@
 // A report bigger than the page may hold at once: the tool's report of a
 // 20-byte model whose header claims a table of 2^24 entries, 2.3 GB, made
 // in the scratch directory and deleted however the test ends. It opens; its
-// first screen shows before it is indexed; its last row and its last block
-// are reached; a find counts every match to its last bytes, showing its
+// first screen shows before it is indexed; a jump to its last row, made
+// before the index reaches it, says so and lands once it does; its last
+// block is reached; a find counts every match to its last bytes, showing its
 // first matches while it runs, and a new query stops it. No main-thread task
 // takes over 50 ms while it loads and finds, and the renderers stay under
 // 512 MB.
@@ -65,6 +66,10 @@ async function Main() {
     );
     // A jump to the last row, asked before the index reaches it, lands once it does.
     await tab.evaluate((name) => (location.hash = name), `#i_${kEntries - 1}`);
+    await tab.waitForFunction(() => /is not indexed yet/.test(document.getElementById("message").textContent) ||
+                                    document.documentElement.dataset.indexed === "done", null, { timeout: 60_000 });
+    faults.Same(await tab.evaluate(() => document.getElementById("message").textContent),
+                `#i_${kEntries - 1} is not indexed yet: it opens once it is reached.`, "a jump past the index says so");
     await tab.waitForFunction(() => document.documentElement.dataset.indexed === "done", null, { timeout: 120_000 });
     times.indexed = Date.now() - started;
     await tab.waitForFunction((name) => document.documentElement.dataset.landed === name, `i_${kEntries - 1}`, {
