@@ -162,13 +162,16 @@ export class Indexer {
         this.stopAt(base + bytes.length, `the report ends in the heading of entry ${key}`);
         return;
       }
-      const entry = this.entries.get(key);
+      const entries = this.entries;
+      const known = key < entries.count;
       if (
         heading === null ||
-        (entry !== null &&
-          (heading.offset !== entry.offset || heading.tag !== entry.tag || heading.count !== entry.count))
+        (known &&
+          (heading.offset !== entries.offsets[key] ||
+            heading.count !== entries.counts[key] ||
+            heading.tag !== entries.tags[key]))
       ) {
-        const what = entry ? ` (${entry.tag} at 0x${hex(entry.offset)})` : "";
+        const what = known ? ` (${entries.tags[key]} at 0x${hex(entries.offsets[key])})` : "";
         this.stopAt(base + start, `the section of entry ${key}${what} does not begin with its heading`);
         return;
       }
