@@ -1,210 +1,193 @@
-// The page: opening a file, the report's view, links and history, find, the
-// table of contents and the keys.
-import { Match } from "./find";
-import { ListFind } from "./find_list";
+// The page: opening a file, links and history, find, the block list and
+// the keys; the report itself is shown by show_report.ts.
 import { openModel } from "./convert/open_model";
-import { ReadFile } from "./load";
-import { BeginsAsReport, IndexReport, kReportStart, NotAReport, ReportModel } from "./report_model";
-import { Toc } from "./toc";
-import { ReportView } from "./view";
+import { kSectionOpen } from "./model/grammar";
+import { bytesAt } from "./model/bytes";
+import type { MatchMessage } from "./protocol";
+import { kEncodings, type Encoding } from "./model/decode";
+import { chooseEncoding, closeReport, currentReport, hooks, refuse, say, setState, showReport } from "./show_report";
+import { FindList } from "./view/find_list";
 
 const root = document.documentElement;
-const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
-const openInput = $<HTMLInputElement>("open");
-const findInput = $<HTMLInputElement>("find");
-const findResults = $("find-results");
-const message = $("message");
-const progress = $<HTMLProgressElement>("progress");
-const summary = $("summary");
-const reportHolder = $("report");
-
-interface Shown {
-  model: ReportModel;
-  view: ReportView;
-  toc: Toc;
-  names: Map<string, number>;
-}
-let shown: Shown | null = null;
-
-function SetState(state: "empty" | "loading" | "ready" | "refused"): void {
-  root.dataset.state = state;
-}
-
-function Say(text: string): void {
-  message.textContent = text;
-  message.hidden = text === "";
-}
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+const openInput = byId<HTMLInputElement>("open");
+const findInput = byId<HTMLInputElement>("find");
+const findCase = byId<HTMLInputElement>("find-case");
+const findResults = byId("find-results");
+const progress = byId<HTMLProgressElement>("progress");
+const reportHolder = byId("report");
 
 // Counts the files opened: an open that finds a later one begun drops what
 // it has, so that the file opened last is the one that stays.
 let opened = 0;
 
-// Opens a chosen or dropped file: a report is shown; anything else is
-// converted, as the tool converts it, and its report shown.
-async function OpenFile(file: File): Promise<void> {
+// Opens a chosen or dropped file: a report is shown as it lies; anything
+// else is converted as the tool converts it, and its report shown.
+async function openFile(file: File): Promise<void> {
   const ticket = ++opened;
-  const Current = () => ticket === opened;
-  SetState("loading");
-  Say("");
+  const current = () => ticket === opened;
+  closeReport();
+  setState("loading");
+  say("");
   progress.value = 0;
   try {
-    const head = new Uint8Array(await file.slice(0, kReportStart.length).arrayBuffer());
-    if (!Current()) return;
+    const head = new Uint8Array(await file.slice(0, kSectionOpen.length).arrayBuffer());
+    if (!current()) return;
     // A later open stops the conversion, whose promise then never settles.
-    if (!BeginsAsReport(head)) return await openModel(file, (fraction) => (progress.value = fraction));
-    const bytes = await ReadFile(file, (fraction) => Current() && (progress.value = fraction));
-    if (Current()) ShowReport(bytes, file.name);
+    if (!bytesAt(head, 0, kSectionOpen)) return await openModel(file, (fraction) => (progress.value = fraction));
+    showReport({ name: file.name, file });
   } catch (error) {
-    if (Current()) Refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
+    if (current()) refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
   }
 }
 
-// Lets go of the report shown, if any.
-function Close(): void {
-  shown?.view.Dispose();
-  shown?.toc.Dispose();
-  shown = null;
-  if ("highlights" in CSS) CSS.highlights.delete("find");
-}
-
-function Refuse(text: string): void {
-  Close();
-  reportHolder.replaceChildren();
-  $("toc").replaceChildren();
-  summary.textContent = "";
-  Say(text);
-  SetState("refused");
-}
-
-// Shows a report held in `bytes`, named `name`.
-export function ShowReport(bytes: Uint8Array, name: string): void {
-  if (bytes.length === 0) {
-    Refuse("");
-    summary.textContent = `${name}: an empty report, 0 bytes`;
-    SetState("ready");
-    return;
-  }
-  let model: ReportModel;
-  try {
-    model = IndexReport(bytes);
-  } catch (error) {
-    if (!(error instanceof NotAReport)) throw error;
-    Refuse(`${name}: ${error.message}`);
-    return;
-  }
-  const names = new Map<string, number>();
-  model.sections.forEach((section, index) => {
-    if (!names.has(section.name)) names.set(section.name, index);
-  });
-  Close();
-  const view = new ReportView(reportHolder, model);
-  // Markup found in a section as it is drawn; the earliest is reported.
-  let strange = Infinity;
-  view.onStrange = (offset) => {
-    if (model.stop || offset >= strange) return;
-    strange = offset;
-    Say(`${name}: stopped making sense at byte ${offset}: markup that is not the report's, shown as text.`);
-  };
-  Say(model.stop ? `${name}: stopped making sense at byte ${model.stop.offset}: ${model.stop.reason}. ` +
-                   "Shown is what could be read." : "");
-  summary.textContent = `${name}: ${model.entries.length.toLocaleString("en")} entries, ` +
-    `${bytes.length.toLocaleString("en")} bytes, ${model.encoding}`;
-  document.title = `${name} - Quorbel report viewer`;
-  const toc = new Toc($("toc"), model, (entry) => {
-    const index = entry + 1;
-    if (index < model.sections.length) Navigate(model.sections[index].name, index);
-  });
-  shown = { model, view, toc, names };
-  const order = $<HTMLSelectElement>("toc-order");
-  order.value = "table";
-  order.onchange = () => toc.Sort(order.value === "size" ? "size" : "table");
-  findResults.replaceChildren();
-  delete findResults.dataset.state;
-  view.Show();
-  reportHolder.focus({ preventScroll: true });
-  SetState("ready");
-  if (location.hash.length > 1) Land(location.hash.slice(1));
-}
-
-// Shows the place a name stands for; section index when known. Returns
-// false when the report has no such place.
-function Land(name: string, sectionIndex?: number): boolean {
-  if (!shown) return false;
-  let target: HTMLElement | null = null;
-  const row = /^i_([0-9]+)$/.exec(name);
-  if (row && Number(row[1]) < shown.model.entries.length) {
-    target = shown.view.ShowRow(Number(row[1]));
-  } else {
-    const index = sectionIndex ?? shown.names.get(name);
-    if (index !== undefined) target = shown.view.ShowSection(index);
-  }
+// Shows the place a name stands for (a_X or i_N); false when the report has none.
+async function land(name: string): Promise<boolean> {
+  const shown = currentReport();
+  if (!shown?.view || !/^(a_[0-9a-f]{1,8}|i_[0-9]{1,10})$/.test(name)) return false;
+  const place = await shown.client.locate({ name }, () =>
+    say(`#${name} is not indexed yet: it opens once it is reached.`),
+  );
+  if (currentReport() !== shown || place.offset < 0 || !shown.view) return false;
+  const target = await shown.view.showOffset(place.offset, (piece) => piece.querySelector(`a[name='${name}']`));
   if (!target) return false;
+  if (!shown.progress?.stop && shown.strange === Infinity) say("");
   root.dataset.landed = name;
   return true;
 }
 
 // A jump the reader makes: one history entry, then the place.
-function Navigate(name: string, sectionIndex?: number): void {
+function navigate(name: string): void {
   if (location.hash !== `#${name}`) history.pushState(null, "", `#${name}`);
-  if (Land(name, sectionIndex)) reportHolder.focus({ preventScroll: true });
+  void land(name).then((landed) => landed && reportHolder.focus({ preventScroll: true }));
 }
 
-function OnLinkClick(event: MouseEvent): void {
-  const link = (event.target as Element).closest("a[href]");
+function onLinkClick(event: MouseEvent): void {
+  const link = (event.target as HTMLElement).closest("a[href]");
   if (!link) return;
   event.preventDefault();
   const href = link.getAttribute("href") ?? "";
-  if (href.startsWith("#")) Navigate(href.slice(1));
+  if (href.startsWith("#")) navigate(href.slice(1));
 }
 
-function RunFind(): void {
-  if (shown) ListFind(findResults, shown.model, findInput.value, ShowMatch);
+let lastQuery: { text: string; exactCase: boolean } | null = null;
+
+function runFind(): void {
+  const shown = currentReport();
+  if (!shown?.head) return;
+  const query = findInput.value;
+  lastQuery = { text: query, exactCase: findCase.checked };
+  if (query === "") {
+    shown.client.stopFind();
+    shown.find = null;
+    findResults.replaceChildren();
+    findResults.dataset.count = "0";
+    findResults.dataset.state = "done";
+    return;
+  }
+  const list = new FindList(findResults, chooseMatch, () => shown.client.stopFind());
+  shown.find = list;
+  const size = shown.progress?.size ?? 1;
+  shown.client.find(query, findCase.checked, (matches, total, searched, done) =>
+    list.add(matches, total, searched / Math.max(1, size), done),
+  );
 }
 
-function ShowMatch(match: Match): void {
-  if (!shown) return;
-  const range = shown.view.ShowBytes(match.offset, match.length);
+// Shows a chosen match, with a history entry to come back by; one chosen
+// from the list takes the keys to the report, one reached from the find
+// field leaves them there.
+function chooseMatch(match: MatchMessage, index: number, fromList: boolean): void {
+  history.pushState({ match, index }, "", `#${match.name}`);
+  void showMatch(match, fromList);
+}
+
+async function showMatch(match: MatchMessage, focusReport: boolean): Promise<void> {
+  const shown = currentReport();
+  if (!shown?.view) return;
+  const range = await shown.view.showBytes(match.offset, match.length);
   if (range && "highlights" in CSS) CSS.highlights.set("find", new Highlight(range));
-  root.dataset.landed = shown.model.sections[match.section].name;
-  reportHolder.focus({ preventScroll: true });
+  root.dataset.landed = match.name;
+  if (focusReport) reportHolder.focus({ preventScroll: true });
 }
 
-function MoveSection(step: number): void {
-  if (!shown) return;
-  const index = Math.max(0, Math.min(shown.model.sections.length - 1, shown.view.CurrentSection() + step));
-  Navigate(shown.model.sections[index].name, index);
+async function moveSection(step: number): Promise<void> {
+  const shown = currentReport();
+  if (!shown?.view || !shown.progress) return;
+  const last = Math.max(-1, Math.min(shown.progress.rows, shown.progress.sections + 1) - 1);
+  const section = Math.max(-1, Math.min(last, shown.view.currentSection() + step));
+  const place = await shown.client.locate({ section }, () => {});
+  if (place.offset >= 0 && place.name) navigate(place.name);
 }
 
 // Takes the key from the page to the find field, its query selected.
-function FocusFind(event: KeyboardEvent): void {
+function focusFind(event: KeyboardEvent): void {
   event.preventDefault();
   findInput.focus();
   findInput.select();
 }
 
-function OnKey(event: KeyboardEvent): void {
-  if ((event.ctrlKey || event.metaKey) && event.key === "f") {
-    FocusFind(event);
-    return;
-  }
+// The keys that scroll a plain page, in the report area: a page is the
+// view less an eighth, a line 40 pixels, as in Chromium.
+function scrollKey(event: KeyboardEvent): boolean {
+  const view = currentReport()?.view;
+  if (!view) return false;
+  const page = view.viewHeight * 0.875;
+  const steps: Record<string, number> = { PageDown: page, PageUp: -page, ArrowDown: 40, ArrowUp: -40, " ": page };
+  if (event.key === "Home") void view.scrollTo(0);
+  else if (event.key === "End") void view.scrollToEnd();
+  else if (event.key in steps)
+    void view.scrollTo(view.viewTop + (event.key === " " && event.shiftKey ? -page : steps[event.key]));
+  else return false;
+  event.preventDefault();
+  return true;
+}
+
+function onKey(event: KeyboardEvent): void {
+  if ((event.ctrlKey || event.metaKey) && event.key === "f") return focusFind(event);
   const target = event.target as HTMLElement;
-  if (target.localName === "input" || event.ctrlKey || event.metaKey || event.altKey) {
+  if (event.key === "F3") {
+    event.preventDefault();
+    return currentReport()?.find?.step(event.shiftKey ? -1 : 1);
+  }
+  if (
+    ["input", "select", "button", "textarea"].includes(target.localName) ||
+    event.ctrlKey ||
+    event.metaKey ||
+    event.altKey
+  ) {
     if (event.key === "Escape") target.blur();
     return;
   }
-  if (event.key === "/") FocusFind(event);
-  else if (event.key === "j" || event.key === "n") MoveSection(1);
-  else if (event.key === "k" || event.key === "p") MoveSection(-1);
+  if (target.closest("#find-results, #toc")) return;
+  if (scrollKey(event)) return;
+  if (event.key === "/") focusFind(event);
+  else if (event.key === "j" || event.key === "n") void moveSection(1);
+  else if (event.key === "k" || event.key === "p") void moveSection(-1);
 }
 
-function Start(): void {
-  SetState("empty");
+function onPopState(event: PopStateEvent): void {
+  const state = event.state as { match?: MatchMessage; index: number } | null;
+  if (state?.match) {
+    currentReport()?.find?.mark(state.index);
+    void showMatch(state.match, false);
+  } else void land(location.hash.slice(1));
+}
+
+function start(): void {
+  setState("empty");
   history.scrollRestoration = "manual";
+  hooks.onFirstScreen = () => {
+    if (location.hash.length > 1) void land(location.hash.slice(1));
+  };
+  hooks.onChooseBlock = (entry) => {
+    const entries = currentReport()?.entries;
+    if (entries && entry < entries.count) navigate(`a_${entries.offset(entry).toString(16)}`);
+  };
   openInput.addEventListener("change", () => {
     const file = openInput.files?.[0];
     // Cleared, so that choosing the same file again opens it again.
     openInput.value = "";
-    if (file) void OpenFile(file);
+    if (file) void openFile(file);
   });
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
@@ -215,15 +198,26 @@ function Start(): void {
     event.preventDefault();
     root.classList.remove("dragging");
     const file = event.dataTransfer?.files[0];
-    if (file) void OpenFile(file);
+    if (file) void openFile(file);
   });
-  reportHolder.addEventListener("click", OnLinkClick);
-  window.addEventListener("popstate", () => Land(location.hash.slice(1)));
-  window.addEventListener("hashchange", () => Land(location.hash.slice(1)));
+  reportHolder.addEventListener("click", onLinkClick);
+  window.addEventListener("popstate", onPopState);
+  window.addEventListener("hashchange", () => void land(location.hash.slice(1)));
   findInput.addEventListener("keydown", (event) => {
-    if (event.key === "Enter") RunFind();
+    if (event.key !== "Enter") return;
+    const find = currentReport()?.find;
+    const same = lastQuery?.text === findInput.value && lastQuery.exactCase === findCase.checked;
+    if (same && find && find.count > 0) find.step(event.shiftKey ? -1 : 1);
+    else runFind();
   });
-  document.addEventListener("keydown", OnKey);
+  findCase.addEventListener("change", () => findInput.value !== "" && runFind());
+  const encoding = byId<HTMLSelectElement>("encoding");
+  for (const name of kEncodings) encoding.add(new Option(name, name));
+  encoding.addEventListener("change", () => {
+    lastQuery = null;
+    chooseEncoding(encoding.value === "guess" ? null : (encoding.value as Encoding));
+  });
+  document.addEventListener("keydown", onKey);
 }
 
-Start();
+start();

@@ -1,54 +1,194 @@
-// A stand-in for the view's showReport over the viewer as it stands: the
-// stream is gathered, or the file read, whole, then shown; a file too large
-// for that is not shown, and the page says so. The view that reads on
-// demand replaces it.
-import { ReadFile } from "./load";
-import { ShowReport } from "./main";
+// Shows a report: its model runs in a worker that reads it where it lies
+// (or as a stream's chunks arrive) and indexes it; the view draws the first
+// screen as soon as the first rows are read, and the block list, links and
+// scroll range fill in as the index grows.
+import type { Encoding } from "./model/decode";
+import type { MatchMessage } from "./protocol";
+import { EntryList } from "./view/entry_list";
+import { FindList } from "./view/find_list";
+import { ModelClient, type Head, type Progress } from "./view/model_client";
+import { ReportView } from "./view/report_view";
+import { Toc } from "./view/toc";
 
 export type ReportInput = { name: string; file: Blob } | { name: string; stream: ReadableStream<Uint8Array> };
 
-const kMostShown = 1 << 30;
-let shows = 0;
-let stopGathering = () => {};
+const root = document.documentElement;
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
-async function gather(stream: ReadableStream<Uint8Array>, current: () => boolean): Promise<Uint8Array | null> {
-  const reader = stream.getReader();
-  stopGathering = () => void reader.cancel();
-  const pieces: Uint8Array[] = [];
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (!current()) {
-      void reader.cancel();
-      return null;
-    }
-    if (done) break;
-    pieces.push(value);
-  }
-  const bytes = new Uint8Array(pieces.reduce((size, piece) => size + piece.length, 0));
-  let at = 0;
-  for (const piece of pieces) {
-    bytes.set(piece, at);
-    at += piece.length;
-  }
-  return bytes;
+export interface Shown {
+  readonly name: string;
+  readonly client: ModelClient;
+  view: ReportView | null;
+  toc: Toc | null;
+  entries: EntryList;
+  head: Head | null;
+  progress: Progress | null;
+  find: FindList | null;
+  // The earliest markup found that is not the report's.
+  strange: number;
+}
+
+let shown: Shown | null = null;
+
+export function currentReport(): Shown | null {
+  return shown;
+}
+
+export function setState(state: "empty" | "loading" | "ready" | "refused"): void {
+  root.dataset.state = state;
+}
+
+export function say(text: string): void {
+  const message = byId("message");
+  message.textContent = text;
+  message.hidden = text === "";
+}
+
+// Lets go of the report shown, if any.
+export function closeReport(): void {
+  if (!shown) return;
+  shown.view?.dispose();
+  shown.toc?.dispose();
+  shown.client.close();
+  shown = null;
+  if ("highlights" in CSS) CSS.highlights.delete("find");
+}
+
+// Shows nothing but the reason a file is not shown.
+export function refuse(text: string): void {
+  closeReport();
+  byId("report").replaceChildren();
+  byId("toc").replaceChildren();
+  byId("summary").textContent = "";
+  byId("find-results").replaceChildren();
+  delete root.dataset.indexed;
+  say(text);
+  setState("refused");
+}
+
+// What shown reports do once their first screen is drawn (land on the
+// address's hash), set by the page.
+export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry };
+
+// The encoding the reader chose, null for the one the fixed rule guesses.
+let chosenEncoding: Encoding | null = null;
+
+// Shows the report open again in `encoding` (null: the one guessed), and
+// any report opened later.
+export function chooseEncoding(encoding: Encoding | null): void {
+  chosenEncoding = encoding;
+  const session = shown;
+  if (!session) return;
+  session.view?.dispose();
+  session.toc?.dispose();
+  session.view = null;
+  session.toc = null;
+  session.head = null;
+  session.progress = null;
+  session.find = null;
+  session.strange = Infinity;
+  session.entries = new EntryList();
+  beginShowing();
+  session.client.reencode(encoding);
+}
+
+// What a report shows before its first bytes are indexed.
+function beginShowing(): void {
+  setState("loading");
+  say("");
+  delete root.dataset.indexed;
+  performance.clearMarks("first-screen");
+  performance.clearMarks("indexed");
+  byId("find-results").replaceChildren();
+  delete byId("find-results").dataset.state;
+  if ("highlights" in CSS) CSS.highlights.delete("find");
 }
 
 export function showReport(input: ReportInput): void {
-  stopGathering();
-  const show = ++shows;
-  const current = () => show === shows;
-  if ("file" in input && input.file.size > kMostShown) {
-    const message = document.getElementById("message")!;
-    message.textContent = `${input.name}: a report of ${input.file.size.toLocaleString("en")} bytes, more than this view holds.`;
-    message.hidden = false;
-    document.documentElement.dataset.state = "refused";
-    return;
-  }
-  const bytes =
-    "stream" in input
-      ? gather(input.stream, current)
-      : ReadFile(input.file as File, () => {}).then((read) => (current() ? read : null));
-  void bytes.then((read) => {
-    if (read && current()) ShowReport(read, input.name);
+  closeReport();
+  beginShowing();
+  // The bar goes on from where the opening left it (a conversion fills it first).
+  const progressBar = byId<HTMLProgressElement>("progress");
+  let lastTocRefresh = 0;
+  const client = new ModelClient({
+    onHead: (head) => {
+      if (shown !== session) return;
+      session.head = head;
+      root.dataset.indexed = "partial";
+      const view = new ReportView(byId("report"), head.encoding, (from, to) => client.pieces(from, to));
+      session.view = view;
+      view.onStrange = (offset) => {
+        if (session.progress?.stop || offset >= session.strange) return;
+        session.strange = offset;
+        say(`${input.name}: stopped making sense at byte ${offset}: markup that is not the report's, shown as text.`);
+      };
+      view.onDrawn = () => {
+        if (shown === session && root.dataset.state === "loading" && byId("report").querySelector("[data-piece]")) {
+          setState("ready");
+          performance.mark("first-screen");
+          byId("report").focus({ preventScroll: true });
+          hooks.onFirstScreen();
+        }
+      };
+      session.toc = new Toc(byId("toc"), session.entries, hooks.onChooseBlock);
+      const order = byId<HTMLSelectElement>("toc-order");
+      order.value = "table";
+      order.onchange = () => session.toc?.sort(order.value === "size" ? "size" : "table");
+      document.title = `${input.name} - Quorbel report viewer`;
+    },
+    onRefused: () => {
+      if (shown === session)
+        refuse(
+          `${input.name}: this file is not a report of Quorbel: it does not begin with the heading of a reference table.`,
+        );
+    },
+    onUnreadable: (reason) => {
+      if (shown === session) say(`${input.name}: could not be read any more: ${reason}`);
+    },
+    onProgress: (progress) => {
+      if (shown !== session || !session.head) return;
+      session.progress = progress;
+      const entries = session.entries;
+      entries.add(progress.entries);
+      if (progress.spans) entries.spans = progress.spans;
+      if (progress.bySize) entries.bySize = progress.bySize;
+      progressBar.value = Math.max(progressBar.value, progress.size > 0 ? progress.indexed / progress.size : 1);
+      const now = performance.now();
+      if (progress.done || (progress.entries.offsets.length > 0 && now - lastTocRefresh > 500)) {
+        lastTocRefresh = now;
+        session.toc?.refresh();
+      }
+      byId("summary").textContent =
+        `${input.name}: ${progress.rows.toLocaleString("en")} entries${progress.done ? "" : " so far"}, ` +
+        `${progress.size.toLocaleString("en")} bytes, ${session.head.encoding}`;
+      if (progress.stop) {
+        say(
+          `${input.name}: stopped making sense at byte ${progress.stop.offset}: ${progress.stop.reason}. ` +
+            "Shown is what could be read.",
+        );
+      }
+      session.view?.setShape(progress);
+      if (progress.done && root.dataset.indexed !== "done") {
+        root.dataset.indexed = "done";
+        performance.mark("indexed");
+      }
+    },
   });
+  const session: Shown = {
+    name: input.name,
+    client,
+    view: null,
+    toc: null,
+    entries: new EntryList(),
+    head: null,
+    progress: null,
+    find: null,
+    strange: Infinity,
+  };
+  shown = session;
+  byId("summary").textContent = `${input.name}: reading`;
+  if ("file" in input) client.openFile(input.file, chosenEncoding);
+  else client.openStream(input.stream, chosenEncoding);
 }
+
+export type { MatchMessage };

@@ -6,7 +6,10 @@
 // of rows; and on reports holding raw bytes (NUL, CR, CR LF, bytes that are
 // not UTF-8, or bytes that are) whose decoding the viewer must choose as
 // Chromium does, also where a character is cut by the end of the bytes it
-// looks at; and the encoding chosen on texts that are UTF-8 but for one byte.
+// looks at, or by the end of the file; numeric character references, blocks
+// at eight-digit offsets, a report cut inside a tag; and the encoding chosen
+// on texts that are UTF-8 but for one byte; and each code page of the
+// encoding menu, with find following it.
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
@@ -59,6 +62,26 @@ const kByteCases = {
   "utf-8": { bytes: [0x41, 0x00, 0x0d, 0x0d, 0x0a, 0x42],
              text: [0xc3, 0xa9, 0xe2, 0x82, 0xac, 0x0d, 0x0a, 0x0d, 0xf0, 0x9f, 0x99, 0x82, 0x26, 0x61, 0x6d, 0x70, 0x3b] },
 };
+
+// Reports written by hand that the tool does not write but a browser reads
+// in its own way: numeric character references; blocks at offsets of eight
+// hexadecimal digits; a report cut inside a tag, and one cut inside a UTF-8
+// character at the very end of the file (which makes it windows-1252).
+function HandCases() {
+  const references = "<span>'&#60;&#x41;&#X42;&#0;&#128;&#x9f;&#xd800;&#1114112;&#00065;&#x1F642;&#9999999999;'</span></br>";
+  const field = "<b>Name = </b>x</br><b>Link = </b><a href='#a_40'> 0x40</a></br>";
+  const withField = HandReport(0x14, [{ tag: "FLD_", offset: 0x40, count: 1, body: field.repeat(20) }]);
+  const utf8 = ByteReport({ bytes: [0x41], text: [0xc3, 0xa9, 0x41, 0xc3, 0xa9] });
+  const lastCharacter = utf8.lastIndexOf(Buffer.from([0xc3, 0xa9]));
+  return {
+    "numeric-references": Buffer.from(HandReport(0x14, [{ tag: "CHAR", offset: 0x40, count: 9, body: references }]), "latin1"),
+    "eight-hex-digits": Buffer.from(HandReport(0xfffffff0, [{ tag: "CHAR", offset: 0x10000000, count: 1, body: "<span>'a'</span></br>" },
+                                                             { tag: "U8__", offset: 0xffffffff, count: 1, body: "<span>{1, }</span></br>" }]), "latin1"),
+    "cut-inside-a-tag": Buffer.from(withField.slice(0, withField.lastIndexOf("<a href='#a_40'>") + 6), "latin1"),
+    "cut-inside-a-tag-name": Buffer.from(withField.slice(0, withField.lastIndexOf("</br>") + 3), "latin1"),
+    "utf-8-cut-by-the-file-end": Buffer.concat([utf8.subarray(0, lastCharacter + 1)]),
+  };
+}
 
 // Chromium guesses the encoding from the first 256 KiB: a UTF-8 character
 // cut by the end of those bytes counts neither way. Reports of about 300 KiB
@@ -131,6 +154,10 @@ async function Main() {
   fs.writeFileSync(reports["many-rows"], ManyRows(700));
   reports["rows-filling-pieces"] = path.join(work, "rows-filling-pieces.html");
   fs.writeFileSync(reports["rows-filling-pieces"], ManyRows(512));
+  for (const [name, bytes] of Object.entries(HandCases())) {
+    reports[name] = path.join(work, `${name}.html`);
+    fs.writeFileSync(reports[name], bytes);
+  }
   for (const [name, data] of Object.entries(kByteCases)) {
     reports[name] = path.join(work, `${name}.html`);
     fs.writeFileSync(reports[name], ByteReport(data));
@@ -160,6 +187,39 @@ async function Main() {
       faults.Same(await Load(tab, report), "ready", `text ${text}: state`);
       faults.Same(await Used(tab), Strict(fs.readFileSync(report)), `text ${text}: encoding`);
     }
+    // The encoding menu: each code page chosen shows every section as
+    // Chromium shows the report declared in it, and find follows it.
+    const legacy = path.join(work, "legacy.html");
+    const text = Array.from({ length: 128 }, (_, i) => 0x80 + i).filter((byte) => byte !== 0x98 && byte !== 0xff);
+    fs.writeFileSync(legacy, ByteReport({ bytes: [0x41], text: [...text, 0xc6, 0xe9] }));
+    faults.Same(await Load(tab, legacy), "ready", "legacy: state");
+    const encodings = await tab.evaluate(() => [...document.querySelectorAll("#encoding option")].map((option) => option.value));
+    for (const encoding of encodings.filter((value) => value !== "guess")) {
+      const declared = path.join(work, `declared-${encoding}.html`);
+      fs.writeFileSync(declared, Buffer.concat([Buffer.from(`<meta charset="${encoding}">`), fs.readFileSync(legacy)]));
+      const expected = await PlainSections(browser, declared);
+      await tab.evaluate(() => delete document.documentElement.dataset.state);
+      await tab.selectOption("#encoding", encoding);
+      await tab.waitForFunction(() => document.documentElement.dataset.state === "ready" && document.documentElement.dataset.indexed === "done");
+      faults.Same(await Used(tab), encoding, `legacy in ${encoding}: encoding said`);
+      const shown = await ViewerSections(tab);
+      for (const key of Object.keys(expected.texts)) faults.Same(shown.texts[key], expected.texts[key], `legacy in ${encoding}: text of section ${key}`);
+      // A character of the text as this code page reads it, found as often
+      // as it stands there (not U+FFFD, which stands for bytes that spell
+      // nothing; read as UTF-8 this text holds only those).
+      const characters = [...expected.texts[1]].filter((character) => character.codePointAt(0) > 0x7f && character !== "\ufffd");
+      if (characters.length === 0) continue;
+      const query = characters[Math.floor(characters.length / 2)];
+      await tab.setChecked("#find-case", true);
+      await tab.fill("#find", query);
+      await tab.press("#find", "Enter");
+      await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
+      const count = Object.values(expected.texts).join("").split(query).length - 1;
+      faults.Same(await tab.evaluate(() => Number(document.getElementById("find-results").dataset.count)), count,
+                  `legacy in ${encoding}: find "${query}"`);
+    }
+    await tab.selectOption("#encoding", "guess");
+
     faults.Same(seen.errors, [], "errors on the page");
   });
   faults.Finish("viewer_exact");

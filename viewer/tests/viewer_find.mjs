@@ -3,11 +3,12 @@
 // characters of a windows-1252 report, the last bytes of a report cut
 // short), none in markup or in a character reference, and opens a match
 // deep inside a line of megabytes, highlighted in view, whole even where it
-// straddles two pieces.
+// straddles two pieces; Enter, Shift+Enter, F3 and Space move between the
+// matches, each a history entry.
 import fs from "node:fs";
 import path from "node:path";
 import { Arguments, BenchReport, ByteReport, Fail, Faults, HandReport, Load, OpenViewer, PlainTexts, ReportOf, Scratch,
-         WithBrowser } from "./viewer_harness.mjs";
+         Settled, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's find was NOT checked in a browser";
 
@@ -17,9 +18,10 @@ function Occurrences(text, query) {
   return count;
 }
 
-// Runs a find; resolves with its total, its head line, the sections of the
+// Runs a find, of the exact case unless told; resolves with its total, its head line, the sections of the
 // listed matches with the block each names, and the text each shows as the match.
-async function Search(tab, query) {
+async function Search(tab, query, { exactCase = true } = {}) {
+  await tab.setChecked("#find-case", exactCase);
   await tab.fill("#find", query);
   await tab.press("#find", "Enter");
   await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
@@ -97,8 +99,19 @@ async function Main() {
       }
     }
 
+    // Case is ignored unless asked for: a query in other case finds what
+    // the exact one finds, in either case.
+    faults.Same(await Load(tab, sample), "ready", "sample: state");
+    const plainSample = Object.values(await PlainTexts(browser, sample)).join("\n");
+    for (const query of ["timelength", "SEQS", "mOdL"]) {
+      const expected = [...plainSample.matchAll(new RegExp(query, "gi"))].length;
+      faults.Same((await Search(tab, query, { exactCase: false })).total, expected, `sample: find "${query}" in any case`);
+    }
+    faults.Same((await Search(tab, "timelength")).total, 0, "sample: find \"timelength\" of exact case");
+
     // A listed match reads with the lines around it, a line break shown as a
     // space (the labels report is the one open).
+    faults.Same(await Load(tab, labels), "ready", "labels.html: state");
     await Search(tab, "N = v");
     const item = await tab.evaluate(() => document.querySelector("#find-results li:nth-child(2)").textContent);
     faults.Expect(item.includes("N = v N = v N = v"), `labels.html: a listed match reads ${JSON.stringify(item)}`);
@@ -169,6 +182,42 @@ async function Main() {
     faults.Same({ total: listed.total, head: listed.head, items: listed.sections.length },
                 { total: manyTotal, head: `${manyTotal.toLocaleString("en")} matches, the first 500 listed`, items: 500 },
                 `big: find "${many}"`);
+    // Moving between matches: Enter in the field again goes to the next
+    // match, Shift+Enter to the previous, F3 and Shift+F3 the same; Space
+    // on a listed match chooses it; the chosen one is marked in the list and
+    // highlighted in the report; each choice is a history entry that Back
+    // walks.
+    faults.Same(await Load(tab, labels), "ready", "labels.html: state");
+    await Search(tab, "AA");
+    const Chosen = () => tab.evaluate(() => {
+      const items = [...document.querySelectorAll("#find-results li")];
+      const range = [...(CSS.highlights.get("find") ?? [])][0];
+      const report = document.getElementById("report").getBoundingClientRect();
+      const box = range?.getBoundingClientRect();
+      return { chosen: items.findIndex((item) => item.classList.contains("chosen") && item.getAttribute("aria-current") === "true"),
+               marked: items.filter((item) => item.classList.contains("chosen")).length,
+               text: range?.toString() ?? null, inView: box ? box.top >= report.top && box.bottom <= report.bottom : false };
+    });
+    const AtMatch = async (index, what) => {
+      await tab.waitForFunction((want) => document.querySelectorAll("#find-results li")[want]?.classList.contains("chosen"), index)
+        .catch(() => {});
+      await Settled(tab);
+      faults.Same(await Chosen(), { chosen: index, marked: 1, text: "AA", inView: true }, what);
+    };
+    // "AAAA" holds "AA" three times over.
+    await tab.focus("#find");
+    for (const [key, index] of [["Enter", 0], ["Enter", 1], ["Enter", 2], ["Shift+Enter", 1], ["F3", 2], ["Shift+F3", 1]]) {
+      await tab.keyboard.press(key);
+      await AtMatch(index, `labels.html: ${key} to match ${index}`);
+    }
+    await tab.focus("#find-results li:nth-child(1)");
+    await tab.keyboard.press(" ");
+    await AtMatch(0, "labels.html: Space on the first listed match");
+    for (const index of [1, 2, 1]) {
+      await tab.goBack();
+      await AtMatch(index, `labels.html: Back to match ${index}`);
+    }
+
     // An empty query empties the list.
     faults.Same(await Search(tab, ""), { total: 0, head: null, sections: [], where: [], marks: [] }, "big: find nothing");
     faults.Same([...seen.errors], [], "errors on the page");

@@ -70,11 +70,16 @@ export async function OpenViewer(browser, page, { width = 1280, height = 800 } =
   return { tab, seen };
 }
 
-// Opens `file` through the file chooser; resolves with the state it reached.
+// Opens `file` through the file chooser; resolves with the state it
+// reached, once a report shown is indexed whole and its view drawn.
 export async function Load(tab, file) {
+  await tab.evaluate(() => delete document.documentElement.dataset.state);
   await tab.setInputFiles("#open", file);
-  await tab.waitForFunction(() => ["ready", "refused"].includes(document.documentElement.dataset.state),
-                            null, { timeout: 60_000 });
+  await tab.waitForFunction(() => {
+    const { state, indexed } = document.documentElement.dataset;
+    return state === "refused" || (state === "ready" && indexed === "done");
+  }, null, { timeout: 60_000 });
+  await Settled(tab);
   return tab.evaluate(() => document.documentElement.dataset.state);
 }
 
@@ -99,6 +104,21 @@ export async function Screenshot(tab, file) {
   await tab.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
   await tab.screenshot({ path: file });
   console.log(`screenshot: ${file}`);
+}
+
+// Resolves once the view has drawn what it shows: two frames, then until it
+// asks the model for no more pieces. Evaluated in the page (as source).
+export const kSettled = `async () => {
+  const report = document.getElementById("report");
+  for (;;) {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    if (!("busy" in report.dataset)) return;
+  }
+}`;
+
+// Waits in the page until the view has drawn what it shows.
+export async function Settled(tab) {
+  await tab.evaluate(`(${kSettled})()`);
 }
 
 // What a section shows beyond its text: each run of text with the elements
@@ -145,7 +165,7 @@ export async function ViewerSections(tab) {
     const ShapeOf = ${kShapeOf};
     const report = document.getElementById("report");
     const seen = {};
-    const Frame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const Frame = ${kSettled};
     for (let top = 0; ; top += report.clientHeight) {
       report.scrollTop = top;
       await Frame();

@@ -3,7 +3,8 @@
 // load and on change), a table-of-contents entry, with Back and Forward
 // walking the jumps, the keys that move by section; the target is the right
 // section's anchor, at the top of the view. The block list shows each
-// block's row and span and sorts by it, also on a table out of file order.
+// block's row and span and sorts by it, also on a table out of file order,
+// and is worked by keyboard.
 // On a report with a huge array block the target is drawn and stays in view
 // while the pieces above it are measured; the pieces drawn lie edge to edge
 // and fill the view, also when scrolled to the end and after a resize, and
@@ -11,7 +12,8 @@
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, BenchReport, Fail, Faults, HandReport, Load, OpenViewer, ReportOf, Scratch, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, BenchReport, Fail, Faults, HandReport, Load, OpenViewer, ReportOf, Scratch, Settled,
+         WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer's links were NOT checked in a browser";
 
@@ -27,8 +29,8 @@ function TableOffset(report) {
   return parseInt(/^<div><a name='a_([0-9a-f]+)'>/.exec(fs.readFileSync(report, "latin1"))[1], 16);
 }
 
-const Frames = (tab) => tab.evaluate(() => new Promise((resolve) =>
-  requestAnimationFrame(() => requestAnimationFrame(resolve))));
+// Two frames, then until the view has drawn what it shows.
+const Frames = Settled;
 
 // Presses `key` with no place landed on yet.
 async function PressKey(tab, key) {
@@ -221,6 +223,19 @@ async function Main() {
     await tab.click(".toc-row[data-entry='5']");
     await Expect(faults, tab, rows, `a_${rows[5].offset}`, "table of contents entry");
     await CheckToc(faults, tab, sample, rows, "sample");
+    // The block list by keyboard: the arrows move the current row, Enter
+    // opens its block, End goes to the last row, Space opens it too.
+    await tab.selectOption("#toc-order", "table");
+    await tab.focus("#toc");
+    for (const [keys, row] of [[["Home", "ArrowDown", "ArrowDown", "ArrowDown", "ArrowUp", "Enter"], 2], [["End", " "], rows.length - 1]]) {
+      await tab.focus("#toc");
+      for (const key of keys) await tab.keyboard.press(key);
+      await Expect(faults, tab, rows, `a_${rows[row].offset}`, `block list keys ${keys.join(" ")}`);
+      faults.Same(await tab.evaluate(() => [document.querySelector("#toc .toc-row.current")?.dataset.entry,
+                                           document.getElementById("toc").getAttribute("aria-activedescendant") ===
+                                             document.querySelector("#toc .toc-row.current")?.id]),
+                  [String(row), true], `block list keys ${keys.join(" ")}: the current row`);
+    }
     // An animation link names no anchor: nothing moves, nothing breaks, also
     // where its number would name a row or a block.
     const animations = new Map();
@@ -288,7 +303,12 @@ async function Main() {
     }
     await CheckDrawn(faults, fresh.tab, "big: scrolled 40 views on");
     await fresh.tab.setViewportSize({ width: 760, height: 800 });
-    const narrowed = await CheckDrawn(faults, fresh.tab, "big: narrowed");
+    await CheckDrawn(faults, fresh.tab, "big: narrowed");
+    // At the block after the middle row's, among short sections: many pieces drawn.
+    const middle = bigRows[Math.floor(bigRows.length / 2) + 1];
+    await fresh.tab.evaluate((name) => (location.hash = name), `#a_${middle.offset}`);
+    await Expect(faults, fresh.tab, bigRows, `a_${middle.offset}`, "big: the block after the middle row's, narrowed");
+    const narrowed = await CheckDrawn(faults, fresh.tab, "big: narrowed, at the block after the middle row's");
     faults.Expect(narrowed.count > 1, `big: ${narrowed.count} pieces drawn where they are short`);
     await fresh.tab.evaluate(() => (document.getElementById("report").scrollTop = 1e9));
     const end = await CheckDrawn(faults, fresh.tab, "big: scrolled to the end");

@@ -5,13 +5,15 @@
 // whose heading miscounts, one with more after its end. Nothing runs,
 // nothing loads, the page's policy forbids both; what begins as a report
 // but is none is refused, what does not is converted; a damaged report
-// shows what it can and says at which byte it stopped making sense.
+// shows what it can and says at which byte it stopped making sense; markup
+// nested deeper than a browser's parser goes, and runs of megabytes with no
+// break, open with Chromium's text.
 import crypto from "node:crypto";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { Arguments, Fail, Faults, Load, OpenViewer, PlainSections, PlainTexts, ReportOf, Run, Scratch, ViewerSections,
-         ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
+import { Arguments, Fail, Faults, HandReport, Load, OpenViewer, PlainSections, PlainTexts, ReportOf, Run, Scratch,
+         ViewerSections, ViewerTexts, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer was NOT checked on untrusted files";
 
@@ -175,8 +177,8 @@ async function Main() {
     // since its probes are refused loudly): script runs only by the hash of
     // the page's one script, style only by that of its one style, never from
     // a string; nothing is fetched, no image loads, no worker starts but
-    // from a Blob and through the converter's policy, no other policy is
-    // made.
+    // from a Blob and through the converter's or the model's policy, no
+    // other policy is made.
     const probe = await OpenViewer(browser, options.page);
     const held = await probe.tab.evaluate(async () => {
       const refused = [];
@@ -231,11 +233,54 @@ async function Main() {
                            trustedEval: "EvalError", dataWorker: "ran" },
                   styled: "flex", defaultNone: true, scripts: [Hash(held.script)], styles: [Hash(held.style)] },
                 "the page's policy");
+    // Markup nested deeper than a browser's parser goes: each opens, the
+    // tab lives, and every section's text is Chromium's.
+    const Deep = (name, body) => {
+      const file = File(`${name}.html`);
+      fs.writeFileSync(file, HandReport(0x40, [{ tag: "DEEP", offset: 0x14, count: 1, body }, { tag: "NEXT", offset: 0x18, count: 1 }]));
+      return file;
+    };
+    const nested = {
+      "nested-divs": `${"<div>".repeat(3000)}x${"</div>".repeat(3000)}`,
+      "nested-bold": `${"<b>".repeat(10000)}y${"</b>".repeat(10000)}`,
+      "nested-spans": `${"<span>".repeat(200000)}z`,
+    };
+    for (const [name, body] of Object.entries(nested)) {
+      const file = Deep(name, body);
+      faults.Same(await Load(tab, file), "ready", `${name}: state`);
+      const expected = await PlainTexts(browser, file);
+      const texts = await ViewerTexts(tab);
+      for (const key of Object.keys(expected)) {
+        faults.Expect(texts[key] === expected[key], `${name}: text of section ${key}: ${texts[key]?.length} characters, ` +
+                                                    `${expected[key].length} expected`);
+      }
+    }
+    // Runs of 8 MB with no break, of text or of an attribute: the first
+    // view of them shows a small part; an attribute that long is no tag
+    // of the report's, and the stop line says where it begins.
+    for (const [name, body] of Object.entries({ "long-run": "w".repeat(8 << 20), "long-attribute": `<a href='${"v".repeat(8 << 20)}'>u</a>` })) {
+      const file = Deep(name, body);
+      faults.Same(await Load(tab, file), "ready", `${name}: state`);
+      // To the run's section, by way of the first row (the hash may stand there already).
+      for (const place of ["i_0", "a_14"]) {
+        await tab.evaluate((hash) => (location.hash = hash), `#${place}`);
+        await tab.waitForFunction((want) => document.documentElement.dataset.landed === want, place);
+      }
+      const drawn = await tab.evaluate(() => document.querySelector("#report [data-section='0']").textContent);
+      faults.Expect(drawn.startsWith(`0x14 DEEP [1]\n${body.slice(0, 1000)}`) && drawn.length < 200_000,
+                    `${name}: ${drawn.length} characters drawn, beginning ${JSON.stringify(drawn.slice(0, 40))}`);
+      const begins = fs.readFileSync(file, "latin1").indexOf(body);
+      if (name === "long-attribute") {
+        faults.Expect((await Message()).includes(`stopped making sense at byte ${begins}: markup that is not the report's`),
+                      `${name}: message ${JSON.stringify(await Message())}`);
+      }
+    }
+
     faults.Same(await tab.evaluate(() => window.sentinel), undefined, "the sentinel");
     faults.Same(seen.dialogs, [], "dialogs");
     faults.Same(seen.errors, [], "errors on the page");
-    // The converter's worker is started from its script in a Blob of the page.
-    faults.Same(seen.requests.filter((url) => !url.startsWith("blob:")), [pathToFileURL(path.resolve(options.page)).href],
+    // The page's own worker scripts come from its Blobs; nothing else is asked for.
+    faults.Same(seen.requests.filter((url) => !url.startsWith("blob:null/")), [pathToFileURL(path.resolve(options.page)).href],
                 "requests");
   });
   faults.Finish("viewer_untrusted");

@@ -1,0 +1,15 @@
+// The viewer's lint: the recommended rules of ESLint and typescript-eslint
+// over the page's sources and the Node tests of its model.
+import js from "@eslint/js";
+import tseslint from "typescript-eslint";
+
+export default tseslint.config(
+  { ignores: ["node_modules/", "src/convert/"] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  { files: ["src/**/*.ts"] },
+  {
+    files: ["tests/unit/**/*.mjs"],
+    languageOptions: { globals: { Buffer: "readonly", console: "readonly", performance: "readonly" } },
+  },
+);

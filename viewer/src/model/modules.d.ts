@@ -1,0 +1,10 @@
+// Made by the viewer's build: the model worker's bundled script, as text.
+declare module "model:worker" {
+  const script: string;
+  export default script;
+}
+
+// The worker's reader of Blobs without waiting.
+declare class FileReaderSync {
+  readAsArrayBuffer(blob: Blob): ArrayBuffer;
+}
