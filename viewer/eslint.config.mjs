@@ -4,10 +4,15 @@ import js from "@eslint/js";
 import tseslint from "typescript-eslint";
 
 export default tseslint.config(
-  { ignores: ["node_modules/", "src/convert/"] },
+  { ignores: ["node_modules/"] },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   { files: ["src/**/*.ts"] },
+  // The converter's binding, plain JavaScript shared by the worker and Node.
+  {
+    files: ["src/**/*.mjs"],
+    languageOptions: { globals: { TextEncoder: "readonly", WebAssembly: "readonly" } },
+  },
   {
     files: ["tests/unit/**/*.mjs"],
     languageOptions: { globals: { Buffer: "readonly", console: "readonly", performance: "readonly" } },
