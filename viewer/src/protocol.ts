@@ -58,6 +58,8 @@ export type FromModel =
   // The first bytes read: the table's heading.
   | { kind: "head"; generation: number; encoding: Encoding; tableOffset: number; count: number }
   | { kind: "refused" }
+  // A file of no bytes: the report a run that stops before its first byte writes.
+  | { kind: "empty" }
   // The file could not be read (it changed on disk, or went away).
   | { kind: "unreadable"; reason: string }
   // The index so far: bytes indexed of `size`, the rows and sections read,

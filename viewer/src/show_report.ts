@@ -107,7 +107,6 @@ function beginShowing(): void {
 export function showReport(input: ReportInput): void {
   closeReport();
   beginShowing();
-  // The bar goes on from where the opening left it (a conversion fills it first).
   const progressBar = byId<HTMLProgressElement>("progress");
   let lastTocRefresh = 0;
   const client = new ModelClient({
@@ -142,6 +141,16 @@ export function showReport(input: ReportInput): void {
           `${input.name}: this file is not a report of Quorbel: it does not begin with the heading of a reference table.`,
         );
     },
+    onEmpty: () => {
+      if (shown !== session) return;
+      byId("report").replaceChildren();
+      byId("toc").replaceChildren();
+      byId("summary").textContent = `${input.name}: an empty report, 0 bytes`;
+      root.dataset.indexed = "done";
+      setState("ready");
+      performance.mark("first-screen");
+      performance.mark("indexed");
+    },
     onUnreadable: (reason) => {
       if (shown === session) say(`${input.name}: could not be read any more: ${reason}`);
     },
@@ -152,7 +161,8 @@ export function showReport(input: ReportInput): void {
       entries.add(progress.entries);
       if (progress.spans) entries.spans = progress.spans;
       if (progress.bySize) entries.bySize = progress.bySize;
-      progressBar.value = Math.max(progressBar.value, progress.size > 0 ? progress.indexed / progress.size : 1);
+      // A stream's bar is its writer's (a conversion tells how far it has read).
+      if ("file" in input) progressBar.value = progress.size > 0 ? progress.indexed / progress.size : 1;
       const now = performance.now();
       if (progress.done || (progress.entries.offsets.length > 0 && now - lastTocRefresh > 500)) {
         lastTocRefresh = now;

@@ -48,6 +48,8 @@ export class Indexer {
   head: Head | null = null;
   stop: Stop | null = null;
   refused = false;
+  // The report holds no byte at all.
+  empty = false;
   // Bytes indexed: all before this offset is known.
   indexed = 0;
   done = false;
@@ -104,6 +106,11 @@ export class Indexer {
   }
 
   private readHead(bytes: Uint8Array, final: boolean): void {
+    if (final && bytes.length === 0) {
+      this.empty = true;
+      this.done = true;
+      return;
+    }
     const encoding = this.chosen ?? sniffEncoding(bytes, final);
     const reader = new Reader(bytes, 0);
     const outer = readHeading(reader, encoding);

@@ -109,8 +109,8 @@ function tick(): void {
     headSent = true;
     post({ kind: "head", generation, ...index.head });
   }
-  if (index.refused) {
-    post({ kind: "refused" });
+  if (index.refused || index.empty) {
+    post({ kind: index.empty ? "empty" : "refused" });
     report = null;
     return;
   }

@@ -34,6 +34,7 @@ export type Head = Extract<FromModel, { kind: "head" }>;
 export interface ModelEvents {
   onHead(head: Head): void;
   onRefused(): void;
+  onEmpty(): void;
   onUnreadable(reason: string): void;
   onProgress(progress: Progress): void;
 }
@@ -60,6 +61,7 @@ export class ModelClient {
       if (message.kind === "head") {
         if (message.generation === this.generation) events.onHead(message);
       } else if (message.kind === "refused") events.onRefused();
+      else if (message.kind === "empty") events.onEmpty();
       else if (message.kind === "unreadable") events.onUnreadable(message.reason);
       else if (message.kind === "progress") {
         if (message.generation === this.generation) events.onProgress(message);
