@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include "reference_report.h"
@@ -152,27 +154,37 @@ TEST_F(CommandLine, ArchivesReadmeGivesEachStatusItsMeaning) {
   WriteFile(model, oversized.Build());
   const int incomplete = Run({model, out}).status;
 
-  std::string readme = ReadFile(fs::path(QUORBEL_SOURCE_DIR) / "tools" / "dist" / "README.md.in");
-  std::replace(readme.begin(), readme.end(), '\n', ' ');
+  const std::string readme =
+      ReadFile(fs::path(QUORBEL_SOURCE_DIR) / "tools" / "dist" / "README.md.in");
+  // The status table's rows: "| N (N-256) | meaning |".
   std::map<int, std::string> meanings;
-  const std::regex row(R"(\| (\d+) \((-\d+)\) \| ([^|]*) \|)");
-  for (auto match = std::sregex_iterator(readme.begin(), readme.end(), row);
-       match != std::sregex_iterator(); ++match) {
-    const int status = std::stoi((*match)[1]);
-    EXPECT_EQ(std::stoi((*match)[2]), status - 256) << (*match)[0];
-    meanings[status] = (*match)[3];
+  std::istringstream lines(readme);
+  for (std::string line; std::getline(lines, line);) {
+    int status = 0;
+    int negative = 0;
+    char meaning[256] = {};
+    if (std::sscanf(line.c_str(), "| %d (%d) | %255[^|]|", &status, &negative, meaning) != 3)
+      continue;
+    EXPECT_EQ(negative, status - 256) << line;
+    meanings[status] = meaning;
   }
   EXPECT_NE(meanings[usage].find("not two arguments"), std::string::npos) << usage;
   EXPECT_NE(meanings[open].find("cannot be opened"), std::string::npos) << open;
   EXPECT_NE(meanings[incomplete].find("incomplete"), std::string::npos) << incomplete;
 
-  std::smatch match;
-  ASSERT_TRUE(std::regex_search(readme, match,
-                                std::regex(R"(or more stops the report[^.]*with status (\d+))")));
-  EXPECT_EQ(std::stoi(match[1]), incomplete);
-  ASSERT_TRUE(std::regex_search(readme, match,
-                                std::regex(R"(If the copy cannot be made[^.]*status is (\d+))")));
-  EXPECT_EQ(std::stoi(match[1]), open);
+  // The sentences that name a status: the number after `lead` and before
+  // the sentence's end.
+  std::string text = readme;
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  const auto statusIn = [&](const std::string& sentence, const std::string& lead) {
+    const std::size_t begin = text.find(sentence);
+    const std::size_t end = text.find('.', begin);
+    const std::size_t at = text.find(lead, begin);
+    if (begin == std::string::npos || at == std::string::npos || at > end) return -1;
+    return std::atoi(text.c_str() + at + lead.size());
+  };
+  EXPECT_EQ(statusIn("or more stops the report", "with status "), incomplete);
+  EXPECT_EQ(statusIn("If the copy cannot be made", "status is "), open);
 }
 
 }  // namespace
