@@ -105,7 +105,11 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
       try {
         chosen = await ReportFile.choose(
           reportName(file.name),
-          (piece) => run.conversion.written(piece.length, report.holds(piece) ? null : piece.buffer),
+          // A piece held as a Blob keeps nothing of the worker's buffers.
+          (piece) =>
+            piece instanceof Blob
+              ? run.conversion.written(piece.size, null)
+              : run.conversion.written(piece.length, piece.buffer),
           (failure) => {
             saveFailed = true;
             panel.saySave(`Not saved: ${failure.message}.${ended ? "" : " The conversion stops there."}`);

@@ -27,7 +27,7 @@ export class ReportFile {
   private constructor(
     private readonly handle: FileSystemFileHandle,
     private readonly stream: FileSystemWritableFileStream,
-    private readonly onWritten: (piece: Uint8Array<ArrayBuffer>) => void,
+    private readonly onWritten: (piece: Uint8Array<ArrayBuffer> | Blob) => void,
     private readonly onFailed: (failure: SaveFailure) => void,
   ) {}
 
@@ -38,7 +38,7 @@ export class ReportFile {
   // Asks where to save, suggesting `suggestedName`; must follow a click.
   static async choose(
     suggestedName: string,
-    onWritten: (piece: Uint8Array<ArrayBuffer>) => void,
+    onWritten: (piece: Uint8Array<ArrayBuffer> | Blob) => void,
     onFailed: (failure: SaveFailure) => void,
   ): Promise<ReportFile> {
     let handle: FileSystemFileHandle;
@@ -59,7 +59,7 @@ export class ReportFile {
   }
 
   // Writes `bytes` after the pieces before it.
-  write(bytes: Uint8Array<ArrayBuffer>): void {
+  write(bytes: Uint8Array<ArrayBuffer> | Blob): void {
     this.writing = this.writing.then(async () => {
       if (this.failure) return;
       try {
