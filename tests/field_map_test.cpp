@@ -118,34 +118,6 @@ const std::map<std::string_view, std::uint32_t> kElementSizes = {
     {"VEC2", 8}, {"VEC3", 12}, {"VEC4", 16}, {"QUAT", 16}, {"IREF", 64}, {"BNDS", 28},
 };
 
-// The bytes that a row of a plain layout shows.
-std::uint32_t RowSize(const reference::Row& row) {
-  switch (row.form) {
-    case Form::kU16:
-    case Form::kI16:
-      return 2;
-    case Form::kVec3:
-      return 12;
-    case Form::kQuad:
-      return 16;
-    case Form::kMatrix:
-      return 64;
-    case Form::kBounds:
-      return 28;
-    case Form::kReference:
-    case Form::kAnimationReference:
-      return 8;
-    case Form::kGroup32:
-      return 4 * row.count;
-    case Form::kGroup16:
-      return 2 * row.count;
-    case Form::kReferences:
-      return 8 * row.count;
-    default:
-      return 4;
-  }
-}
-
 // A layout's rows one per line: a row of references as one per reference.
 std::vector<reference::Row> LineRows(const reference::Layout& layout) {
   std::vector<reference::Row> rows;
@@ -303,7 +275,7 @@ class Rebuild {
       EXPECT_EQ(entry.length % entry.elementSize, 0u) << Where();
       row.offset = std::uint32_t(offset + entry.length);
     } else {
-      EXPECT_EQ(entry.length, RowSize(row)) << Where() << ": " << row.label;
+      EXPECT_EQ(entry.length, reference::RowBytes(row)) << Where() << ": " << row.label;
       row.offset = std::uint32_t(offset);
     }
     if (row.form == Form::kReference) {

@@ -455,6 +455,36 @@ bool Body(std::string& out, const Bytes& b, const std::string& tag, std::uint32_
 
 }  // namespace
 
+std::uint32_t RowBytes(const Row& row) {
+  switch (row.form) {
+    case Form::kU16:
+    case Form::kI16:
+      return 2;
+    case Form::kU32:
+    case Form::kI32:
+    case Form::kF32:
+      return 4;
+    case Form::kVec3:
+      return 12;
+    case Form::kQuad:
+      return 16;
+    case Form::kMatrix:
+      return 64;
+    case Form::kBounds:
+      return 28;
+    case Form::kReference:
+    case Form::kAnimationReference:
+      return 8;
+    case Form::kGroup32:
+      return 4 * row.count;
+    case Form::kGroup16:
+      return 2 * row.count;
+    case Form::kReferences:
+      return 8 * row.count;
+  }
+  return 0;
+}
+
 const Layout* RecordLayout(std::string_view tag) {
   if (tag == "MODL") return nullptr;
   const auto layout = Layouts().find(tag);

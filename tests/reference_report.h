@@ -40,6 +40,9 @@ struct Row {
   std::uint32_t count = 1;
 };
 
+// The bytes of the record that a row shows.
+std::uint32_t RowBytes(const Row& row);
+
 struct Layout {
   std::uint32_t size;
   std::vector<Row> rows;

@@ -17,37 +17,6 @@ namespace {
 
 using reference::Form;
 
-// The bytes that a row of a layout shows.
-std::uint32_t RowWidth(const reference::Row& row) {
-  switch (row.form) {
-    case Form::kU16:
-    case Form::kI16:
-      return 2;
-    case Form::kU32:
-    case Form::kI32:
-    case Form::kF32:
-      return 4;
-    case Form::kVec3:
-      return 12;
-    case Form::kQuad:
-      return 16;
-    case Form::kMatrix:
-      return 64;
-    case Form::kBounds:
-      return 28;
-    case Form::kReference:
-    case Form::kAnimationReference:
-      return 8;
-    case Form::kGroup32:
-      return 4 * row.count;
-    case Form::kGroup16:
-      return 2 * row.count;
-    case Form::kReferences:
-      return 8 * row.count;
-  }
-  return 0;
-}
-
 // Where the 16-bit fields of a layout lie: 16-bit rows, the words of 16-bit
 // groups, and the two flag words of each animation reference.
 std::vector<std::uint32_t> SixteenBitFields(const reference::Layout& layout) {
@@ -77,7 +46,8 @@ TEST(UnsignedFields, SixteenAndEightBitFieldsWithTheirTopBitSet) {
     // The bytes that no row shows, such as the last two of a BAT_ record.
     std::vector<bool> shown(layout.size, false);
     for (const reference::Row& row : layout.rows) {
-      for (std::uint32_t b = row.offset; b != row.offset + RowWidth(row) && b < layout.size; ++b) {
+      for (std::uint32_t b = row.offset;
+           b != row.offset + reference::RowBytes(row) && b < layout.size; ++b) {
         shown[b] = true;
       }
     }
