@@ -1,7 +1,10 @@
 // The page as assistive technology meets it: axe-core's rules, run on the
 // page empty, with a report open and its find listed, find no serious or
 // critical fault. (The check runs in a context that lets its script in
-// past the page's policy; the page is the same.)
+// past the page's policy; the page is the same.) And as a narrow window or
+// a finished load leaves it: the header one row once the report is read,
+// and at 480 px the side panel gives the report most of the width, whose
+// headings break only between words, as a plain page's do.
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -22,6 +25,38 @@ async function Audit(faults, tab, what) {
   faults.Same(violations, [], `${what}: serious or critical findings`);
 }
 
+// How many rows the header's shown items stand in (a row's items share
+// their middle, as the header centres them).
+function HeaderRows(tab) {
+  return tab.evaluate(() => {
+    const middles = [...document.querySelector("header").children]
+      .filter((item) => item.getClientRects().length > 0)
+      .map((item) => {
+        const box = item.getBoundingClientRect();
+        return Math.round(box.top + box.height / 2);
+      });
+    return new Set(middles).size;
+  });
+}
+
+// The words of the headings drawn that a line break cuts.
+function SplitWords(tab) {
+  return tab.evaluate(() => {
+    const split = [];
+    for (const heading of document.querySelectorAll("#report h3")) {
+      const text = heading.firstChild;
+      if (!text || text.nodeType !== Node.TEXT_NODE) continue;
+      for (const word of text.data.matchAll(/\S+/g)) {
+        const range = document.createRange();
+        range.setStart(text, word.index);
+        range.setEnd(text, word.index + word[0].length);
+        if (new Set([...range.getClientRects()].map((rect) => Math.round(rect.top))).size > 1) split.push(word[0]);
+      }
+    }
+    return split;
+  });
+}
+
 async function Main() {
   const options = Arguments(kWhat);
   const work = Scratch();
@@ -38,6 +73,15 @@ async function Main() {
     await tab.waitForFunction(() => document.getElementById("find-results").dataset.state === "done");
     await Settled(tab);
     await Audit(faults, tab, "a report open, its find listed");
+    faults.Same(await HeaderRows(tab), 1, "the header's rows once the report is read");
+    await tab.setViewportSize({ width: 480, height: 800 });
+    await Settled(tab);
+    const narrow = await tab.evaluate(() => ({
+      panel: document.querySelector("aside").getBoundingClientRect().width,
+      report: document.getElementById("report").getBoundingClientRect().width,
+    }));
+    faults.Expect(narrow.report > narrow.panel, `at 480 px: the panel ${narrow.panel} px, the report ${narrow.report} px`);
+    faults.Same(await SplitWords(tab), [], "at 480 px: words of headings split across lines");
     await context.close();
   });
   faults.Finish("viewer_access");
