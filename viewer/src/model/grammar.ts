@@ -32,8 +32,8 @@ const kHeadingEnd = ascii("]</h3>\n");
 // Plain tags read so far, by their four bytes: most repeat.
 const kTags = new Map<number, string>();
 // Tag bytes that read as themselves in any encoding (NUL, which the parser
-// drops, aside).
-const kPlainTag = (byte: number) => byte < 0x80 && byte !== kAmp && byte !== kReturn;
+// drops, aside): never '<' or '>', which end a tag.
+const kPlainTag = (byte: number) => byte < 0x80 && byte !== kAmp && byte !== kReturn && byte !== kLt && byte !== kGt;
 
 export class Reader {
   at: number;
@@ -82,24 +82,36 @@ export class Reader {
       else if (!this.literal(kAmpReference) && !this.literal(kLtReference) && !this.literal(kGtReference)) return null;
     }
     const bytes = this.bytes;
-    if (this.at - from !== 4) return textOfBytes(bytes, from, this.at, encoding);
-    const key = (bytes[from] | (bytes[from + 1] << 8) | (bytes[from + 2] << 16) | (bytes[from + 3] << 24)) >>> 0;
-    let tag = kTags.get(key);
-    if (tag === undefined) {
-      if (!(
-        kPlainTag(bytes[from]) &&
-        kPlainTag(bytes[from + 1]) &&
-        kPlainTag(bytes[from + 2]) &&
-        kPlainTag(bytes[from + 3])
-      )) {
-        return textOfBytes(bytes, from, this.at, encoding);
-      }
-      tag = String.fromCharCode(bytes[from], bytes[from + 1], bytes[from + 2], bytes[from + 3]).replace(/\0/g, "");
-      if (kTags.size >= 4096) kTags.clear();
-      kTags.set(key, tag);
+    if (this.at - from === 4) {
+      const tag = plainTag(bytes, from);
+      if (tag !== null) return tag;
     }
-    return tag;
+    return textOfBytes(bytes, from, this.at, encoding);
   }
+}
+
+// The last plain tag read: rows and headings mostly repeat it.
+let lastKey = -1;
+let lastTag = "";
+
+// The tag of four raw bytes at `at`, when each reads as itself; else null.
+function plainTag(bytes: Uint8Array, at: number): string | null {
+  const b0 = bytes[at];
+  const b1 = bytes[at + 1];
+  const b2 = bytes[at + 2];
+  const b3 = bytes[at + 3];
+  if (!(kPlainTag(b0) && kPlainTag(b1) && kPlainTag(b2) && kPlainTag(b3))) return null;
+  const key = (b0 | (b1 << 8) | (b2 << 16) | (b3 << 24)) >>> 0;
+  if (key === lastKey) return lastTag;
+  let tag = kTags.get(key);
+  if (tag === undefined) {
+    tag = String.fromCharCode(b0, b1, b2, b3).replace(/\0/g, "");
+    if (kTags.size >= 4096) kTags.clear();
+    kTags.set(key, tag);
+  }
+  lastKey = key;
+  lastTag = tag;
+  return tag;
 }
 
 export interface Heading {
@@ -135,4 +147,87 @@ export function readRow(reader: Reader, index: number, encoding: Encoding): Entr
   if (offset < 0 || !reader.literal(kLinkText) || reader.number(16) !== offset) return null;
   if (!reader.literal(kRowEnd)) return null;
   return { tag, version, count, offset };
+}
+
+// The fields of a row or heading, filled in place by the fast readers so
+// that reading one allocates nothing.
+export class Line {
+  tag = "";
+  version = 0;
+  count = 0;
+  offset = 0;
+}
+
+// The bytes a row or heading with a plain tag takes at most, and one more.
+const kLongestLine = 160;
+
+// The value of the digits the last call of `digitsEnd` read.
+let digitsValue = 0;
+
+// Where the digits at `at` end, as `Reader.number` reads them; -1 when it
+// would refuse them.
+function digitsEnd(bytes: Uint8Array, at: number, base: 10 | 16): number {
+  const from = at;
+  const last = from + 10;
+  let value = 0;
+  for (; at < last; at++) {
+    const byte = bytes[at];
+    if (byte >= 0x30 && byte <= 0x39) value = value * base + byte - 0x30;
+    else if (base === 16 && byte >= 0x61 && byte <= 0x66) value = value * 16 + byte - 0x57;
+    else break;
+  }
+  if (at === from || (at - from > 1 && bytes[from] === 0x30) || value > 0xffffffff) return -1;
+  digitsValue = value;
+  return at;
+}
+
+// Where `text` ends when it stands at `at` (within bounds); else -1.
+function literalEnd(bytes: Uint8Array, at: number, text: Uint8Array): number {
+  const length = text.length;
+  for (let i = 0; i < length; i++) if (bytes[at + i] !== text[i]) return -1;
+  return at + length;
+}
+
+// The fast path of `readRow` for a row with a plain tag, far enough from
+// the end of `bytes`: where the row ends, its fields in `line`; -1 where
+// it does not apply, and then `readRow` decides.
+export function scanRow(bytes: Uint8Array, at: number, index: number, line: Line): number {
+  if (at + kLongestLine > bytes.length) return -1;
+  at = literalEnd(bytes, at, kRowOpen);
+  if (at < 0 || (at = digitsEnd(bytes, at, 10)) < 0 || digitsValue !== index) return -1;
+  if ((at = literalEnd(bytes, at, kRowNumber)) < 0) return -1;
+  if ((at = digitsEnd(bytes, at, 10)) < 0 || digitsValue !== index) return -1;
+  if ((at = literalEnd(bytes, at, kRowTag)) < 0) return -1;
+  const tag = plainTag(bytes, at);
+  if (tag === null || bytes[at + 4] !== kDash[0]) return -1;
+  if ((at = digitsEnd(bytes, at + 5, 10)) < 0) return -1;
+  const version = digitsValue;
+  if ((at = literalEnd(bytes, at, kCountOpen)) < 0 || (at = digitsEnd(bytes, at, 10)) < 0) return -1;
+  const count = digitsValue;
+  if ((at = literalEnd(bytes, at, kRowLink)) < 0 || (at = digitsEnd(bytes, at, 16)) < 0) return -1;
+  const offset = digitsValue;
+  if ((at = literalEnd(bytes, at, kLinkText)) < 0) return -1;
+  if ((at = digitsEnd(bytes, at, 16)) < 0 || digitsValue !== offset) return -1;
+  if ((at = literalEnd(bytes, at, kRowEnd)) < 0) return -1;
+  line.tag = tag;
+  line.version = version;
+  line.count = count;
+  line.offset = offset;
+  return at;
+}
+
+// The fast path of `readHeading`, as `scanRow` is of `readRow`.
+export function scanHeading(bytes: Uint8Array, at: number, line: Heading): number {
+  if (at + kLongestLine > bytes.length) return -1;
+  if ((at = literalEnd(bytes, at, kSectionOpen)) < 0 || (at = digitsEnd(bytes, at, 16)) < 0) return -1;
+  const offset = digitsValue;
+  if ((at = literalEnd(bytes, at, kHeadingMiddle)) < 0) return -1;
+  if ((at = digitsEnd(bytes, at, 16)) < 0 || digitsValue !== offset || bytes[at] !== kBlank[0]) return -1;
+  const tag = plainTag(bytes, at + 1);
+  if (tag === null || (at = literalEnd(bytes, at + 5, kCountOpen)) < 0) return -1;
+  if ((at = digitsEnd(bytes, at, 10)) < 0 || (at = literalEnd(bytes, at, kHeadingEnd)) < 0) return -1;
+  line.tag = tag;
+  line.count = digitsValue;
+  line.offset = offset;
+  return at;
 }
