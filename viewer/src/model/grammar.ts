@@ -28,6 +28,7 @@ const kRowEnd = ascii("</a></div>\n");
 const kRowTag = ascii("</b> ");
 const kRowLink = ascii("] <a href='#a_");
 const kHeadingEnd = ascii("]</h3>\n");
+export const kSectionClose = ascii("</div>\n");
 
 // Plain tags read so far, by their four bytes: most repeat.
 const kTags = new Map<number, string>();
@@ -161,19 +162,37 @@ export class Line {
 // The bytes a row or heading with a plain tag takes at most, and one more.
 const kLongestLine = 160;
 
-// The value of the digits the last call of `digitsEnd` read.
+// The value of the digits the last call of `decimalEnd` or `hexEnd` read.
 let digitsValue = 0;
 
-// Where the digits at `at` end, as `Reader.number` reads them; -1 when it
-// would refuse them.
-function digitsEnd(bytes: Uint8Array, at: number, base: 10 | 16): number {
+// Where the decimal digits at `at` end, as `Reader.number(10)` reads
+// them; -1 when it would refuse them.
+function decimalEnd(bytes: Uint8Array, at: number): number {
+  let byte = bytes[at];
+  if (byte < 0x30 || byte > 0x39) return -1;
+  let value = byte - 0x30;
+  const last = at + 10;
+  for (at++; at < last; at++) {
+    byte = bytes[at];
+    if (byte < 0x30 || byte > 0x39) break;
+    if (value === 0) return -1;
+    value = value * 10 + byte - 0x30;
+  }
+  if (value > 0xffffffff) return -1;
+  digitsValue = value;
+  return at;
+}
+
+// Where the lowercase hexadecimal digits at `at` end, as
+// `Reader.number(16)` reads them; -1 when it would refuse them.
+function hexEnd(bytes: Uint8Array, at: number): number {
   const from = at;
-  const last = from + 10;
+  const last = at + 10;
   let value = 0;
   for (; at < last; at++) {
     const byte = bytes[at];
-    if (byte >= 0x30 && byte <= 0x39) value = value * base + byte - 0x30;
-    else if (base === 16 && byte >= 0x61 && byte <= 0x66) value = value * 16 + byte - 0x57;
+    if (byte >= 0x30 && byte <= 0x39) value = value * 16 + byte - 0x30;
+    else if (byte >= 0x61 && byte <= 0x66) value = value * 16 + byte - 0x57;
     else break;
   }
   if (at === from || (at - from > 1 && bytes[from] === 0x30) || value > 0xffffffff) return -1;
@@ -181,11 +200,57 @@ function digitsEnd(bytes: Uint8Array, at: number, base: 10 | 16): number {
   return at;
 }
 
+// A literal of four bytes or more, compared four bytes at a time: as the
+// little-endian 32-bit words at 0, 4, 8... and the last at its end, which
+// may overlap the one before.
+class Literal {
+  readonly words: Int32Array;
+  readonly length: number;
+  constructor(bytes: Uint8Array) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+    this.length = bytes.length;
+    this.words = Int32Array.from({ length: (bytes.length + 3) >> 2 }, (_, i) =>
+      view.getInt32(Math.min(4 * i, bytes.length - 4), true),
+    );
+  }
+}
+
+const kRowOpenWords = new Literal(kRowOpen);
+const kRowNumberWords = new Literal(kRowNumber);
+const kRowTagWords = new Literal(kRowTag);
+const kRowLinkWords = new Literal(kRowLink);
+const kLinkTextWords = new Literal(kLinkText);
+const kRowEndWords = new Literal(kRowEnd);
+const kSectionOpenWords = new Literal(kSectionOpen);
+const kHeadingMiddleWords = new Literal(kHeadingMiddle);
+const kHeadingEndWords = new Literal(kHeadingEnd);
+const kSectionCloseWords = new Literal(kSectionClose);
+const kCountOpenHalf = kCountOpen[0] | (kCountOpen[1] << 8);
+
 // Where `text` ends when it stands at `at` (within bounds); else -1.
-function literalEnd(bytes: Uint8Array, at: number, text: Uint8Array): number {
-  const length = text.length;
-  for (let i = 0; i < length; i++) if (bytes[at + i] !== text[i]) return -1;
-  return at + length;
+function literalEnd(view: DataView, at: number, text: Literal): number {
+  const words = text.words;
+  const last = words.length - 1;
+  for (let i = 0; i < last; i++) if (view.getInt32(at + 4 * i, true) !== words[i]) return -1;
+  const end = at + text.length;
+  return view.getInt32(end - 4, true) === words[last] ? end : -1;
+}
+
+// Where " [" ends when it stands at `at`; else -1.
+function countOpenEnd(view: DataView, at: number): number {
+  return view.getUint16(at, true) === kCountOpenHalf ? at + 2 : -1;
+}
+
+// A view of the bytes the fast readers read last: made once for each part.
+let view = new DataView(new ArrayBuffer(0));
+let viewed: Uint8Array | null = null;
+
+function viewOf(bytes: Uint8Array): DataView {
+  if (viewed !== bytes) {
+    view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
+    viewed = bytes;
+  }
+  return view;
 }
 
 // The fast path of `readRow` for a row with a plain tag, far enough from
@@ -193,22 +258,23 @@ function literalEnd(bytes: Uint8Array, at: number, text: Uint8Array): number {
 // it does not apply, and then `readRow` decides.
 export function scanRow(bytes: Uint8Array, at: number, index: number, line: Line): number {
   if (at + kLongestLine > bytes.length) return -1;
-  at = literalEnd(bytes, at, kRowOpen);
-  if (at < 0 || (at = digitsEnd(bytes, at, 10)) < 0 || digitsValue !== index) return -1;
-  if ((at = literalEnd(bytes, at, kRowNumber)) < 0) return -1;
-  if ((at = digitsEnd(bytes, at, 10)) < 0 || digitsValue !== index) return -1;
-  if ((at = literalEnd(bytes, at, kRowTag)) < 0) return -1;
+  const view = viewOf(bytes);
+  at = literalEnd(view, at, kRowOpenWords);
+  if (at < 0 || (at = decimalEnd(bytes, at)) < 0 || digitsValue !== index) return -1;
+  if ((at = literalEnd(view, at, kRowNumberWords)) < 0) return -1;
+  if ((at = decimalEnd(bytes, at)) < 0 || digitsValue !== index) return -1;
+  if ((at = literalEnd(view, at, kRowTagWords)) < 0) return -1;
   const tag = plainTag(bytes, at);
   if (tag === null || bytes[at + 4] !== kDash[0]) return -1;
-  if ((at = digitsEnd(bytes, at + 5, 10)) < 0) return -1;
+  if ((at = decimalEnd(bytes, at + 5)) < 0) return -1;
   const version = digitsValue;
-  if ((at = literalEnd(bytes, at, kCountOpen)) < 0 || (at = digitsEnd(bytes, at, 10)) < 0) return -1;
+  if ((at = countOpenEnd(view, at)) < 0 || (at = decimalEnd(bytes, at)) < 0) return -1;
   const count = digitsValue;
-  if ((at = literalEnd(bytes, at, kRowLink)) < 0 || (at = digitsEnd(bytes, at, 16)) < 0) return -1;
+  if ((at = literalEnd(view, at, kRowLinkWords)) < 0 || (at = hexEnd(bytes, at)) < 0) return -1;
   const offset = digitsValue;
-  if ((at = literalEnd(bytes, at, kLinkText)) < 0) return -1;
-  if ((at = digitsEnd(bytes, at, 16)) < 0 || digitsValue !== offset) return -1;
-  if ((at = literalEnd(bytes, at, kRowEnd)) < 0) return -1;
+  if ((at = literalEnd(view, at, kLinkTextWords)) < 0) return -1;
+  if ((at = hexEnd(bytes, at)) < 0 || digitsValue !== offset) return -1;
+  if ((at = literalEnd(view, at, kRowEndWords)) < 0) return -1;
   line.tag = tag;
   line.version = version;
   line.count = count;
@@ -216,16 +282,24 @@ export function scanRow(bytes: Uint8Array, at: number, index: number, line: Line
   return at;
 }
 
+// Where a section's close ("</div>" and its newline) ends when it stands at
+// `at`; else -1.
+export function closeEnd(bytes: Uint8Array, at: number): number {
+  if (at + kSectionClose.length > bytes.length) return -1;
+  return literalEnd(viewOf(bytes), at, kSectionCloseWords);
+}
+
 // The fast path of `readHeading`, as `scanRow` is of `readRow`.
 export function scanHeading(bytes: Uint8Array, at: number, line: Heading): number {
   if (at + kLongestLine > bytes.length) return -1;
-  if ((at = literalEnd(bytes, at, kSectionOpen)) < 0 || (at = digitsEnd(bytes, at, 16)) < 0) return -1;
+  const view = viewOf(bytes);
+  if ((at = literalEnd(view, at, kSectionOpenWords)) < 0 || (at = hexEnd(bytes, at)) < 0) return -1;
   const offset = digitsValue;
-  if ((at = literalEnd(bytes, at, kHeadingMiddle)) < 0) return -1;
-  if ((at = digitsEnd(bytes, at, 16)) < 0 || digitsValue !== offset || bytes[at] !== kBlank[0]) return -1;
+  if ((at = literalEnd(view, at, kHeadingMiddleWords)) < 0) return -1;
+  if ((at = hexEnd(bytes, at)) < 0 || digitsValue !== offset || bytes[at] !== kBlank[0]) return -1;
   const tag = plainTag(bytes, at + 1);
-  if (tag === null || (at = literalEnd(bytes, at + 5, kCountOpen)) < 0) return -1;
-  if ((at = digitsEnd(bytes, at, 10)) < 0 || (at = literalEnd(bytes, at, kHeadingEnd)) < 0) return -1;
+  if (tag === null || (at = countOpenEnd(view, at + 5)) < 0) return -1;
+  if ((at = decimalEnd(bytes, at)) < 0 || (at = literalEnd(view, at, kHeadingEndWords)) < 0) return -1;
   line.tag = tag;
   line.count = digitsValue;
   line.offset = offset;

@@ -8,7 +8,18 @@ import { ascii, bytesAt, kNewline } from "./bytes";
 import { Checkpoints } from "./checkpoints";
 import { Encoding, kSniffedBytes, sniffEncoding } from "./decode";
 import { EntryTable } from "./entries";
-import { Heading, kSectionOpen, Line, readHeading, Reader, readRow, scanHeading, scanRow } from "./grammar";
+import {
+  closeEnd,
+  Heading,
+  kSectionClose,
+  kSectionOpen,
+  Line,
+  readHeading,
+  Reader,
+  readRow,
+  scanHeading,
+  scanRow,
+} from "./grammar";
 
 export const kNotAReport =
   "this file is not a report of Quorbel: it does not begin with the heading of a reference table.";
@@ -24,9 +35,7 @@ const kLineReach = 512;
 // The bytes read at a time.
 export const kStepBytes = 1 << 20;
 
-const kSectionClose = "</div>\n";
 const kDivClose = ascii("</div>");
-const kEmptyBody = ascii("</div>\n");
 
 // Where the report stopped making sense, shown beside what could be read.
 export interface Stop {
@@ -207,9 +216,10 @@ export class Indexer {
       }
       this.lastNamed = heading.offset;
       // An empty body: its close follows the heading.
-      if (bytesAt(bytes, end, kEmptyBody)) {
-        this.endSection(base + end + kDivClose.length);
-        this.at = base + end + kEmptyBody.length;
+      const close = closeEnd(bytes, end);
+      if (close >= 0) {
+        this.endSection(base + close - 1);
+        this.at = base + close;
       }
     }
   }
@@ -247,11 +257,10 @@ export class Indexer {
   private closeTable(bytes: Uint8Array, base: number, final: boolean): void {
     const at = this.at - base;
     if (!final && bytes.length - at <= kSectionClose.length) return;
-    const close = Uint8Array.from(kSectionClose, (c) => c.charCodeAt(0));
-    if (!bytesAt(bytes, at, close)) {
+    if (!bytesAt(bytes, at, kSectionClose)) {
       this.stopAt(this.at, "the reference table's section is not closed where the report ends");
-    } else if (this.at + close.length !== base + bytes.length || !final) {
-      this.stopAt(this.at + close.length, "more follows the end of the reference table's section");
+    } else if (this.at + kSectionClose.length !== base + bytes.length || !final) {
+      this.stopAt(this.at + kSectionClose.length, "more follows the end of the reference table's section");
     } else {
       this.done = true;
     }

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { load } from "./load.mjs";
 
-const { Line, Reader, readHeading, readRow, scanHeading, scanRow } = await load("model/grammar.ts");
+const { closeEnd, Line, Reader, readHeading, readRow, scanHeading, scanRow } = await load("model/grammar.ts");
 
 const kRow = "<div><a name='i_7'></a><b>#7</b> MD33-1 [4294967295] <a href='#a_ffffffff'> 0xffffffff</a></div>\n";
 const kHeading = "<div><a name='a_1f'></a><h3>0x1f VEC3 [12]</h3>\n";
@@ -61,4 +61,17 @@ test("the fast readers give up near the end of the bytes", () => {
   const bytes = new Uint8Array(Buffer.from(kRow, "latin1"));
   assert.equal(scanRow(bytes, 0, 7, new Line()), -1);
   assert.notEqual(readRow(new Reader(bytes, 0), 7, "latin1"), null);
+});
+
+test("a section's close, read where it stands", () => {
+  const cases = [
+    ["x</div>\n", 1, 8],
+    ["x</div>\n", 0, -1],
+    ["x</div>x", 1, -1],
+    ["x</dIv>\n", 1, -1],
+    ["x</div>", 1, -1],
+  ];
+  for (const [text, at, end] of cases) {
+    assert.equal(closeEnd(new Uint8Array(Buffer.from(text, "latin1")), at), end, JSON.stringify(text));
+  }
 });
