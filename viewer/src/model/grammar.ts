@@ -92,18 +92,19 @@ export class Reader {
 }
 
 // The last plain tag read: rows and headings mostly repeat it.
-let lastKey = -1;
+// (Four NULs to begin with, whose tag is empty.)
+let lastKey = 0;
 let lastTag = "";
 
 // The tag of four raw bytes at `at`, when each reads as itself; else null.
 function plainTag(bytes: Uint8Array, at: number): string | null {
+  const key = viewOf(bytes).getInt32(at, true);
+  if (key === lastKey) return lastTag;
   const b0 = bytes[at];
   const b1 = bytes[at + 1];
   const b2 = bytes[at + 2];
   const b3 = bytes[at + 3];
   if (!(kPlainTag(b0) && kPlainTag(b1) && kPlainTag(b2) && kPlainTag(b3))) return null;
-  const key = (b0 | (b1 << 8) | (b2 << 16) | (b3 << 24)) >>> 0;
-  if (key === lastKey) return lastTag;
   let tag = kTags.get(key);
   if (tag === undefined) {
     tag = String.fromCharCode(b0, b1, b2, b3).replace(/\0/g, "");
@@ -200,18 +201,28 @@ function hexEnd(bytes: Uint8Array, at: number): number {
   return at;
 }
 
-// A literal of four bytes or more, compared four bytes at a time: as the
-// little-endian 32-bit words at 0, 4, 8... and the last at its end, which
-// may overlap the one before.
+// A literal of 4 to 16 bytes, compared four bytes at a time: as the four
+// little-endian 32-bit words at 0, 4, 8 and 12, each moved back to end
+// within the literal when it is shorter (so that they overlap or repeat).
 class Literal {
-  readonly words: Int32Array;
   readonly length: number;
+  readonly word0: number;
+  readonly word1: number;
+  readonly word2: number;
+  readonly word3: number;
+  readonly at1: number;
+  readonly at2: number;
+  readonly at3: number;
   constructor(bytes: Uint8Array) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
     this.length = bytes.length;
-    this.words = Int32Array.from({ length: (bytes.length + 3) >> 2 }, (_, i) =>
-      view.getInt32(Math.min(4 * i, bytes.length - 4), true),
-    );
+    this.at1 = Math.min(4, bytes.length - 4);
+    this.at2 = Math.min(8, bytes.length - 4);
+    this.at3 = bytes.length - 4;
+    this.word0 = view.getInt32(0, true);
+    this.word1 = view.getInt32(this.at1, true);
+    this.word2 = view.getInt32(this.at2, true);
+    this.word3 = view.getInt32(this.at3, true);
   }
 }
 
@@ -229,11 +240,12 @@ const kCountOpenHalf = kCountOpen[0] | (kCountOpen[1] << 8);
 
 // Where `text` ends when it stands at `at` (within bounds); else -1.
 function literalEnd(view: DataView, at: number, text: Literal): number {
-  const words = text.words;
-  const last = words.length - 1;
-  for (let i = 0; i < last; i++) if (view.getInt32(at + 4 * i, true) !== words[i]) return -1;
-  const end = at + text.length;
-  return view.getInt32(end - 4, true) === words[last] ? end : -1;
+  return view.getInt32(at, true) === text.word0 &&
+    view.getInt32(at + text.at1, true) === text.word1 &&
+    view.getInt32(at + text.at2, true) === text.word2 &&
+    view.getInt32(at + text.at3, true) === text.word3
+    ? at + text.length
+    : -1;
 }
 
 // Where " [" ends when it stands at `at`; else -1.
@@ -242,7 +254,7 @@ function countOpenEnd(view: DataView, at: number): number {
 }
 
 // A view of the bytes the fast readers read last: made once for each part.
-let view = new DataView(new ArrayBuffer(0));
+let view: DataView = new DataView(new ArrayBuffer(0));
 let viewed: Uint8Array | null = null;
 
 function viewOf(bytes: Uint8Array): DataView {
