@@ -169,15 +169,15 @@ let digitsValue = 0;
 // Where the decimal digits at `at` end, as `Reader.number(10)` reads
 // them; -1 when it would refuse them.
 function decimalEnd(bytes: Uint8Array, at: number): number {
-  let byte = bytes[at];
-  if (byte < 0x30 || byte > 0x39) return -1;
-  let value = byte - 0x30;
+  let digit = bytes[at] - 0x30;
+  if (digit >>> 0 > 9) return -1;
+  let value = digit;
   const last = at + 10;
   for (at++; at < last; at++) {
-    byte = bytes[at];
-    if (byte < 0x30 || byte > 0x39) break;
+    digit = bytes[at] - 0x30;
+    if (digit >>> 0 > 9) break;
     if (value === 0) return -1;
-    value = value * 10 + byte - 0x30;
+    value = value * 10 + digit;
   }
   if (value > 0xffffffff) return -1;
   digitsValue = value;
