@@ -4,11 +4,22 @@
 // names of blocks are kept up to a cap, and the places of rows and
 // sections as checkpoints whose stride grows with the report; what lies
 // between two checkpoints is read again from them when needed.
-import { bytesAt, kNewline } from "./bytes";
+import { ascii, bytesAt, kNewline } from "./bytes";
 import { Checkpoints } from "./checkpoints";
 import { Encoding, kSniffedBytes, sniffEncoding } from "./decode";
 import { EntryTable } from "./entries";
-import { kSectionOpen, readHeading, Reader, readRow } from "./grammar";
+import {
+  closeEnd,
+  Heading,
+  kSectionClose,
+  kSectionOpen,
+  Line,
+  readHeading,
+  Reader,
+  readRow,
+  scanHeading,
+  scanRow,
+} from "./grammar";
 
 export const kNotAReport =
   "this file is not a report of Quorbel: it does not begin with the heading of a reference table.";
@@ -24,8 +35,7 @@ const kLineReach = 512;
 // The bytes read at a time.
 export const kStepBytes = 1 << 20;
 
-const kSectionClose = "</div>\n";
-const kDivClose = Uint8Array.from([0x3c, 0x2f, 0x64, 0x69, 0x76, 0x3e]);
+const kDivClose = ascii("</div>");
 
 // Where the report stopped making sense, shown beside what could be read.
 export interface Stop {
@@ -69,6 +79,10 @@ export class Indexer {
   readonly names = new Map<number, number>();
   // The start of the section being read, if its body is being scanned.
   private sectionStart = -1;
+  // The fields of the row or heading being read.
+  private readonly line = new Line();
+  // The block offset of the last section whose name is known.
+  private lastNamed = -1;
 
   // Where the next step begins to read.
   get nextRead(): number {
@@ -126,19 +140,27 @@ export class Indexer {
 
   private readRows(bytes: Uint8Array, base: number, final: boolean): void {
     const head = this.head!;
-    const reader = new Reader(bytes, this.at - base);
+    const line = this.line;
+    const reader = new Reader(bytes, 0);
+    let at = this.at - base;
     while (this.rows < head.count) {
-      if (!final && bytes.length - reader.at < kLineReach) return;
-      const start = reader.at;
-      const entry = readRow(reader, this.rows, head.encoding);
-      if (entry === null) {
-        this.stopAt(base + start, `index row ${this.rows} of ${head.count} is not a table row`);
-        this.at = this.outerEnd = base + start;
-        return;
+      if (!final && bytes.length - at < kLineReach) return;
+      let end = scanRow(bytes, at, this.rows, line);
+      if (end < 0) {
+        reader.at = at;
+        const entry = readRow(reader, this.rows, head.encoding);
+        if (entry === null) {
+          this.stopAt(base + at, `index row ${this.rows} of ${head.count} is not a table row`);
+          this.at = this.outerEnd = base + at;
+          return;
+        }
+        Object.assign(line, entry);
+        end = reader.at;
       }
-      if (this.rows < kEntryCap) this.entries.push(entry);
+      if (this.rows < kEntryCap) this.entries.push(line);
       this.rows++;
-      this.at = base + reader.at;
+      at = end;
+      this.at = base + at;
       if (this.rows % kRowsPerPiece === 0 && this.rows < head.count) this.rowPieces.add(this.at);
     }
     this.outerEnd = this.at;
@@ -159,12 +181,17 @@ export class Indexer {
       const start = this.at - base;
       if (!final && bytes.length - start < kLineReach) return;
       const key = this.sections;
-      if (key > 0 && !bytesAt(bytes, start, kSectionOpen)) {
-        this.stopAt(base + start, `what follows the section of entry ${key - 1} is not a section`);
-        return;
+      let heading: Heading | null = this.line;
+      let end = scanHeading(bytes, start, heading);
+      if (end < 0) {
+        if (key > 0 && !bytesAt(bytes, start, kSectionOpen)) {
+          this.stopAt(base + start, `what follows the section of entry ${key - 1} is not a section`);
+          return;
+        }
+        const reader = new Reader(bytes, start);
+        heading = readHeading(reader, head.encoding);
+        end = reader.at;
       }
-      const reader = new Reader(bytes, start);
-      const heading = readHeading(reader, head.encoding);
       if (heading === null && bytes.length - start < 80 && bytes.indexOf(kNewline, start) < 0) {
         this.stopAt(base + bytes.length, `the report ends in the heading of entry ${key}`);
         return;
@@ -183,8 +210,17 @@ export class Indexer {
         return;
       }
       this.sectionStart = base + start;
-      this.scanFrom = base + reader.at;
-      if (this.names.size < kEntryCap && !this.names.has(heading.offset)) this.names.set(heading.offset, key);
+      this.scanFrom = base + end;
+      if (heading.offset !== this.lastNamed && this.names.size < kEntryCap && !this.names.has(heading.offset)) {
+        this.names.set(heading.offset, key);
+      }
+      this.lastNamed = heading.offset;
+      // An empty body: its close follows the heading.
+      const close = closeEnd(bytes, end);
+      if (close >= 0) {
+        this.endSection(base + close - 1);
+        this.at = base + close;
+      }
     }
   }
 
@@ -221,11 +257,10 @@ export class Indexer {
   private closeTable(bytes: Uint8Array, base: number, final: boolean): void {
     const at = this.at - base;
     if (!final && bytes.length - at <= kSectionClose.length) return;
-    const close = Uint8Array.from(kSectionClose, (c) => c.charCodeAt(0));
-    if (!bytesAt(bytes, at, close)) {
+    if (!bytesAt(bytes, at, kSectionClose)) {
       this.stopAt(this.at, "the reference table's section is not closed where the report ends");
-    } else if (this.at + close.length !== base + bytes.length || !final) {
-      this.stopAt(this.at + close.length, "more follows the end of the reference table's section");
+    } else if (this.at + kSectionClose.length !== base + bytes.length || !final) {
+      this.stopAt(this.at + kSectionClose.length, "more follows the end of the reference table's section");
     } else {
       this.done = true;
     }
