@@ -3,7 +3,7 @@
 // screen as soon as the first rows are read, and the block list, links and
 // scroll range fill in as the index grows.
 import type { Encoding } from "./model/decode";
-import type { MatchMessage } from "./protocol";
+import { kNotAReport } from "./model/grammar";
 import { EntryList } from "./view/entry_list";
 import { FindList } from "./view/find_list";
 import { ModelClient, type Head, type Progress } from "./view/model_client";
@@ -136,10 +136,7 @@ export function showReport(input: ReportInput): void {
       document.title = `${input.name} - Quorbel report viewer`;
     },
     onRefused: () => {
-      if (shown === session)
-        refuse(
-          `${input.name}: this file is not a report of Quorbel: it does not begin with the heading of a reference table.`,
-        );
+      if (shown === session) refuse(`${input.name}: ${kNotAReport}`);
     },
     onEmpty: () => {
       if (shown !== session) return;
@@ -200,5 +197,3 @@ export function showReport(input: ReportInput): void {
   if ("file" in input) client.openFile(input.file, chosenEncoding);
   else client.openStream(input.stream, chosenEncoding);
 }
-
-export type { MatchMessage };

@@ -51,7 +51,7 @@ function boldEnds(text: string): number[] {
 // The byte forms a query can take in the report: its text as it stands, and
 // with a bold label closed at one of the places where one can close. No two
 // forms match at one offset, since the query's text holds no '<'.
-export function queryForms(query: string, encoding: Encoding): Uint8Array[] {
+function queryForms(query: string, encoding: Encoding): Uint8Array[] {
   const text = escaped(query);
   const texts = [text, ...boldEnds(text).map((at) => `${text.slice(0, at)}</b>${text.slice(at)}`)];
   const forms: Uint8Array[] = [];
@@ -73,7 +73,7 @@ function inMarkup(bytes: Uint8Array, at: number): boolean {
 }
 
 // Matches of forms in bytes[from - base, to - base), in report order.
-export function matchesIn(bytes: Uint8Array, base: number, from: number, to: number, finders: Finder[]) {
+function matchesIn(bytes: Uint8Array, base: number, from: number, to: number, finders: Finder[]) {
   const found: { offset: number; length: number }[] = [];
   for (const finder of finders) {
     const last = Math.min(bytes.length, to - base + finder.length - 1);
@@ -162,7 +162,7 @@ export function matchContext(report: Report, match: Match): { before: string; te
 
 // Raw text without its markup (a tag cut at either end dropped), a line
 // break as a space.
-export function contextText(raw: string): string {
+function contextText(raw: string): string {
   return parsedText(
     raw
       .replace(/^[^<]*>/, "")

@@ -4,7 +4,10 @@ import { ascii, kAmp, kGt, kLt, kReturn } from "./bytes";
 import { Encoding, textOfBytes } from "./decode";
 
 export const kSectionOpen = ascii("<div><a name='a_");
-export const kRowOpen = ascii("<div><a name='i_");
+// Why a file that does not begin with a report's heading is not shown.
+export const kNotAReport =
+  "this file is not a report of Quorbel: it does not begin with the heading of a reference table.";
+const kRowOpen = ascii("<div><a name='i_");
 
 // One row of the reference table.
 export interface Entry {

@@ -21,9 +21,6 @@ import {
   scanRow,
 } from "./grammar";
 
-export const kNotAReport =
-  "this file is not a report of Quorbel: it does not begin with the heading of a reference table.";
-
 export const kRowsPerPiece = 256;
 // Rows whose data is kept (for the block list and to check each section's
 // heading against its row), and block names kept for links.
