@@ -7,6 +7,8 @@ import type { MatchMessage } from "./protocol";
 import { kEncodings, type Encoding } from "./model/decode";
 import { chooseEncoding, closeReport, currentReport, hooks, refuse, say, setState, showReport } from "./show_report";
 import { FindList } from "./view/find_list";
+import { offerModelBeside } from "./view/model_beside";
+import { Selection } from "./view/selection";
 
 const root = document.documentElement;
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -218,6 +220,8 @@ function start(): void {
     chooseEncoding(encoding.value === "guess" ? null : (encoding.value as Encoding));
   });
   document.addEventListener("keydown", onKey);
+  new Selection();
+  offerModelBeside();
 }
 
 start();

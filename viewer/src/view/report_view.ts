@@ -131,11 +131,7 @@ export class ReportView {
   async showBytes(offset: number, length: number): Promise<Range | null> {
     this.anchor = { offset, dy: -this.viewHeight / 3 };
     await this.update();
-    const texts: TextSpan[] = [];
-    for (const drawn of [...this.drawn.values()].sort((a, b) => a.message.start - b.message.start)) {
-      if (drawn.message.end > offset && drawn.message.start < offset + length) texts.push(...drawn.texts);
-    }
-    const range = this.rangeOf(texts, offset, offset + length);
+    const range = this.rangeOfDrawn(offset, offset + length);
     if (range) {
       const first = this.drawnAt(offset);
       if (first) {
@@ -145,6 +141,34 @@ export class ReportView {
       }
     }
     return range;
+  }
+
+  // The range of text that bytes [from, to) show among the pieces drawn,
+  // or null; the view stays where it is.
+  rangeOfDrawn(from: number, to: number): Range | null {
+    const texts: TextSpan[] = [];
+    for (const drawn of [...this.drawn.values()].sort((a, b) => a.message.start - b.message.start)) {
+      if (drawn.message.end > from && drawn.message.start < to) texts.push(...drawn.texts);
+    }
+    return this.rangeOf(texts, from, to);
+  }
+
+  // The report byte that character `char` of a drawn text node shows, or -1.
+  offsetOfText(node: Node, char: number): number {
+    for (const drawn of this.drawn.values()) {
+      const span = drawn.texts.find((text) => text.node === node);
+      if (!span) continue;
+      // The last byte whose text begins at or before the character.
+      let low = span.from;
+      let high = span.to - 1;
+      while (low < high) {
+        const middle = Math.ceil((low + high) / 2);
+        if (this.charsBefore(span, middle) <= char) low = middle;
+        else high = middle - 1;
+      }
+      return low;
+    }
+    return -1;
   }
 
   private onScroll(): void {

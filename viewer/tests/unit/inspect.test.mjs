@@ -71,7 +71,11 @@ test("readings of bytes, little-endian, decimal and hex", () => {
   for (const { bytes, decimal, hex } of cases) {
     const readings = readValues(Uint8Array.from(bytes));
     const what = bytes.map((byte) => byte.toString(16)).join(" ");
-    assert.deepEqual(readings.map((reading) => reading.type), kTypes, what);
+    assert.deepEqual(
+      readings.map((reading) => reading.type),
+      kTypes,
+      what,
+    );
     assert.deepEqual(Object.fromEntries(readings.map((r) => [r.type, r.decimal])), decimal, `${what}: decimal`);
     assert.deepEqual(Object.fromEntries(readings.map((r) => [r.type, r.hex])), hex, `${what}: hex`);
   }
@@ -83,10 +87,13 @@ test("a reading of bytes that lie inside a larger buffer", () => {
 });
 
 test("hex rows: offsets, bytes and characters", () => {
-  assert.deepEqual(
-    [0, 0x10, 0xfffffff0, 2 ** 32, 0x12_3456_7890].map(offsetText),
-    ["00000000", "00000010", "fffffff0", "100000000", "1234567890"],
-  );
+  assert.deepEqual([0, 0x10, 0xfffffff0, 2 ** 32, 0x12_3456_7890].map(offsetText), [
+    "00000000",
+    "00000010",
+    "fffffff0",
+    "100000000",
+    "1234567890",
+  ]);
   assert.deepEqual([0, 0x0a, 0xff].map(byteText), ["00", "0a", "ff"]);
   assert.deepEqual([0x1f, 0x20, 0x41, 0x7e, 0x7f, 0xe9].map(charText), [".", " ", "A", "~", ".", "."]);
 });

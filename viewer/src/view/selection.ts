@@ -1,0 +1,279 @@
+// The bytes beside the fields: the hex pane and the inspector shown while
+// the page has the model behind the report, and the selection between
+// them. A field line clicked in the report (an array's element, for an
+// array line) has its bytes selected in the pane; a byte picked in the pane
+// has the line that shows it brought into view in the report. Both sides
+// highlight it, then `data-selected` and the mark "selected" tell that it
+// is shown. Until something is selected, the pane follows the report: it
+// shows the bytes of the block whose section is at the report's top.
+import { currentModel, onModelChange, type ShownModel } from "../convert/current_model";
+import type { FieldLine } from "../model/field_map";
+import { elementSpans, type ElementSpan } from "../model/line_elements";
+import { currentReport, type Shown } from "../show_report";
+import { HexPane } from "./hex_pane";
+import { Inspector, type Place } from "./inspector";
+
+const root = document.documentElement;
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+
+// Forms whose bytes are elements, each `elementSize` long, shown in turn.
+const kWords = 4;
+const kElements = 5;
+const kNoRow = 0xffffffff;
+// Bytes read past a click for the element's text, and of a line for its label.
+const kElementText = 512;
+const kLabelBytes = 256;
+
+interface Selected {
+  readonly modelAt: number;
+  readonly length: number;
+}
+
+export class Selection {
+  private readonly section = byId("bytes");
+  private readonly hex = new HexPane(byId("hex"));
+  private readonly inspector = new Inspector(byId("inspector"));
+  private readonly reportHolder = byId("report");
+  private model: ShownModel | null = null;
+  private selected: Selected | null = null;
+  // Counts the selections begun: one that a later one overtook stops.
+  private ticket = 0;
+  private followed = -1;
+  private following = false;
+  // Where the outer section's bytes are: the reference table's offset.
+  private tableAt = 0;
+
+  constructor() {
+    this.hex.onPick = (offset) => void this.selectByte(offset);
+    onModelChange((model) => this.setModel(model));
+    new MutationObserver(() => this.showOrHide()).observe(root, {
+      attributes: true,
+      attributeFilter: ["data-mode", "data-state"],
+    });
+    this.reportHolder.addEventListener("click", (event) => this.onReportClick(event));
+    this.reportHolder.addEventListener("keydown", (event) => this.onReportKey(event));
+    this.reportHolder.addEventListener("scroll", () => this.follow(), { passive: true });
+    document.addEventListener("keydown", (event) => {
+      if (event.key !== "Escape" || !this.selected) return;
+      const target = event.target as HTMLElement;
+      if (["input", "select", "textarea"].includes(target.localName)) return;
+      this.clear();
+    });
+    this.setModel(currentModel());
+  }
+
+  private setModel(model: ShownModel | null): void {
+    this.model = model;
+    this.clear();
+    this.followed = -1;
+    void this.hex.setModel(model?.file ?? null);
+    this.tableAt = 0;
+    if (model) {
+      void model.file
+        .slice(4, 8)
+        .arrayBuffer()
+        .then((bytes) => {
+          if (this.model === model && bytes.byteLength === 4) this.tableAt = new DataView(bytes).getUint32(0, true);
+        });
+    }
+    this.showOrHide();
+  }
+
+  private showOrHide(): void {
+    const shown = this.model !== null && root.dataset.state === "ready" && root.dataset.mode !== "compare";
+    if (shown === !this.section.hidden) return;
+    this.section.hidden = !shown;
+    if (shown) this.follow();
+  }
+
+  // Lets go of the selection on both sides.
+  clear(): void {
+    ++this.ticket;
+    this.selected = null;
+    delete root.dataset.selected;
+    if ("highlights" in CSS) CSS.highlights.delete("selected");
+    void this.hex.clear();
+    this.inspector.clear();
+  }
+
+  // Shows the bytes of the block at the report's top, once a frame.
+  private follow(): void {
+    if (this.following || this.selected || !this.model) return;
+    this.following = true;
+    requestAnimationFrame(() => {
+      this.following = false;
+      const shown = currentReport();
+      if (!shown?.view || this.selected || this.section.hidden) return;
+      const section = shown.view.currentSection();
+      const at = section >= 0 && section < shown.entries.count ? shown.entries.offset(section) : this.tableAt;
+      if (at === this.followed) return;
+      this.followed = at;
+      void this.hex.showAt(at);
+    });
+  }
+
+  private onReportClick(event: MouseEvent): void {
+    const target = event.target as HTMLElement;
+    if (!this.model || target.closest("a[href]") || !window.getSelection()?.isCollapsed) return;
+    const caret = document.caretPositionFromPoint(event.clientX, event.clientY);
+    if (caret) this.selectAtText(caret.offsetNode, caret.offset);
+  }
+
+  // Enter selects the line where the reader's caret or text selection is.
+  private onReportKey(event: KeyboardEvent): void {
+    if (event.key !== "Enter" || !this.model) return;
+    const focus = window.getSelection();
+    if (!focus?.focusNode || !this.reportHolder.contains(focus.focusNode)) return;
+    event.preventDefault();
+    this.selectAtText(focus.focusNode, focus.focusOffset);
+  }
+
+  private selectAtText(node: Node, char: number): void {
+    const offset = currentReport()?.view?.offsetOfText(node, char) ?? -1;
+    if (offset >= 0) void this.selectLine(offset);
+  }
+
+  // Selects the field line that report byte `offset` is part of: for an
+  // array line, the element whose text holds it (the whole line where it
+  // is none's, such as the label).
+  async selectLine(offset: number): Promise<void> {
+    const model = this.model;
+    const shown = currentReport();
+    if (!model || !shown?.view) return;
+    const ticket = ++this.ticket;
+    const line = await model.map.lineAtReport(offset);
+    if (ticket !== this.ticket || !line || line.kind !== "line") return;
+    let modelAt = line.modelAt;
+    let length = line.length;
+    let text = { from: line.reportAt, to: line.reportEnd };
+    let element = -1;
+    if (isArray(line)) {
+      // The element's text ends within a few bytes past the click.
+      const bytes = await lineBytes(shown, line, offset + kElementText);
+      if (ticket !== this.ticket) return;
+      const at = offset - line.reportAt;
+      const spans = elementSpans(bytes, line.form, line.elementSize);
+      element = spans.findIndex((span) => span.from <= at && at < span.to + 2);
+      if (element >= 0) {
+        modelAt += element * line.elementSize;
+        length = line.elementSize;
+        text = { from: line.reportAt + spans[element].from, to: line.reportAt + spans[element].to };
+      }
+    }
+    const range = shown.view.rangeOfDrawn(text.from, text.to);
+    await this.show(ticket, { modelAt, length }, modelAt, line, element, range);
+  }
+
+  // Selects the field that holds model byte `offset`; says so where no line shows it.
+  async selectByte(offset: number): Promise<void> {
+    const model = this.model;
+    const shown = currentReport();
+    if (!model || !shown?.view) return;
+    const ticket = ++this.ticket;
+    const line = await model.map.lineAtModel(offset);
+    if (ticket !== this.ticket) return;
+    if (!line) {
+      if ("highlights" in CSS) CSS.highlights.delete("selected");
+      await this.show(ticket, { modelAt: offset, length: 1 }, offset, null, -1, null);
+      return;
+    }
+    let selected = { modelAt: line.modelAt, length: line.length };
+    let text = { from: line.reportAt, to: line.reportEnd };
+    let element = -1;
+    if (isArray(line)) {
+      element = Math.floor((offset - line.modelAt) / line.elementSize);
+      selected = { modelAt: line.modelAt + element * line.elementSize, length: line.elementSize };
+      const span = await elementText(shown, line, element);
+      if (ticket !== this.ticket) return;
+      if (span) text = { from: line.reportAt + span.from, to: line.reportAt + span.to };
+    }
+    const range = await shown.view.showBytes(text.from, text.to - text.from);
+    await this.show(ticket, selected, offset, line, element, range);
+  }
+
+  // Shows the selection on both sides, then tells that it is shown.
+  private async show(
+    ticket: number,
+    selected: Selected,
+    cursor: number,
+    line: FieldLine | null,
+    element: number,
+    range: Range | null,
+  ): Promise<void> {
+    const model = this.model;
+    const shown = currentReport();
+    if (!model || !shown || ticket !== this.ticket) return;
+    this.selected = selected;
+    if ("highlights" in CSS) {
+      if (range) CSS.highlights.set("selected", new Highlight(range));
+      else CSS.highlights.delete("selected");
+    }
+    const [bytes] = await Promise.all([
+      model.file.slice(selected.modelAt, selected.modelAt + 4).arrayBuffer(),
+      this.hex.select(selected.modelAt, selected.length, cursor),
+    ]);
+    if (ticket !== this.ticket) return;
+    const place = line
+      ? placeOf(line, element, await lineBytes(shown, line, line.reportAt + kLabelBytes))
+      : await this.unshown(cursor);
+    if (ticket !== this.ticket) return;
+    this.inspector.show(selected.modelAt, selected.length, new Uint8Array(bytes), place);
+    root.dataset.selected = `${selected.modelAt}+${selected.length}`;
+    performance.clearMarks("selected");
+    performance.mark("selected");
+  }
+
+  // Why no line shows model byte `offset`: it lies in a block, stored but
+  // not shown, or outside every block.
+  private async unshown(offset: number): Promise<string> {
+    void offset;
+    return "not shown in the report: between blocks";
+  }
+}
+
+function isArray(line: FieldLine): boolean {
+  return (line.form === kWords || line.form === kElements) && line.elementSize > 0;
+}
+
+// The report's bytes of `line`, up to `end` at most.
+async function lineBytes(shown: Shown, line: FieldLine, end = line.reportEnd): Promise<Uint8Array> {
+  const to = Math.min(end, line.reportEnd);
+  const { pieces } = await shown.client.pieces(line.reportAt, to);
+  const bytes = new Uint8Array(Math.max(0, to - line.reportAt));
+  for (const piece of pieces) {
+    const from = Math.max(piece.start, line.reportAt);
+    const until = Math.min(piece.end, to);
+    if (until > from) bytes.set(piece.bytes.subarray(from - piece.start, until - piece.start), from - line.reportAt);
+  }
+  return bytes;
+}
+
+// Reads element `element`'s text of an array line: the line's bytes are
+// read from its start, more each round, until the element is past.
+async function elementText(shown: Shown, line: FieldLine, element: number): Promise<ElementSpan | null> {
+  for (let size = 4096; ; size *= 4) {
+    const end = Math.min(line.reportEnd, line.reportAt + size);
+    const spans = elementSpans(await lineBytes(shown, line, end), line.form, line.elementSize, element + 2);
+    if (spans.length > element + 1 || end === line.reportEnd) return spans[element] ?? null;
+  }
+}
+
+// The field a line shows, named as the report names it: its label is the
+// text of its first bold run, less the " = " or ":" after it (the block's
+// tag where it has none); an array's element is named by its index.
+function placeOf(line: FieldLine, element: number, head: Uint8Array): Place {
+  const text = new TextDecoder("windows-1252").decode(head);
+  const bold = /<b>(.*?)<\/b>/.exec(text)?.[1] ?? "";
+  const label = bold
+    .replace(/(?: = \{?|:)\s*$/, "")
+    .replace(/&lt;/g, "<")
+    .replace(/&gt;/g, ">")
+    .replace(/&amp;/g, "&");
+  const named = label || line.sectionTag;
+  return {
+    tag: line.sectionTag,
+    row: line.sectionRow === kNoRow ? -1 : line.sectionRow,
+    record: line.record,
+    label: element >= 0 ? `${named}[${element}]` : named,
+  };
+}
