@@ -13,6 +13,8 @@ import { ModelPlugin } from "./model_plugin.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const output = path.resolve(process.argv[2] ?? path.join(here, "..", "build", "viewer"));
+// The converter that also writes the field map, as make wasm builds it.
+const converter = path.join(here, "..", "build", "wasm", "src", "web", "quorbel_page_field_map.wasm");
 
 try {
   execFileSync(process.execPath, [path.join(here, "node_modules", "typescript", "bin", "tsc"), "--noEmit", "-p", here],
@@ -25,7 +27,7 @@ try {
 const bundle = await esbuild.build({
   ...kBundle,
   entryPoints: [path.join(here, "src", "main.ts")],
-  plugins: [ConverterPlugin(path.join(output, "quorbel.wasm")), ModelPlugin()],
+  plugins: [ConverterPlugin(converter), ModelPlugin()],
 });
 const script = bundle.outputFiles[0].text.trimEnd();
 const style = (await esbuild.transform(fs.readFileSync(path.join(here, "src", "styles.css"), "utf8"),

@@ -1,6 +1,7 @@
 // The esbuild plugin that puts the model converter into the page: the
-// module "converter:wasm" is the bytes of quorbel.wasm (empty where it was
-// not built: the page then says so when given a model), and
+// module "converter:wasm" is the bytes of the converter module that writes
+// the field map too (empty where it was not built: the page then says so
+// when given a model), and
 // "converter:worker" the worker's script, bundled on its own, as text. The
 // page cannot load either from beside it when opened from a file.
 import fs from "node:fs";

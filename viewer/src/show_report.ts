@@ -17,6 +17,7 @@ const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) 
 
 export interface Shown {
   readonly name: string;
+  readonly input: ReportInput;
   readonly client: ModelClient;
   view: ReportView | null;
   toc: Toc | null;
@@ -183,6 +184,7 @@ export function showReport(input: ReportInput): void {
   });
   const session: Shown = {
     name: input.name,
+    input,
     client,
     view: null,
     toc: null,

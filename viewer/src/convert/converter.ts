@@ -11,6 +11,11 @@ export interface ConversionEvents {
   // Lines that the tool writes to its error stream.
   lines(text: string): void;
   piece(bytes: Uint8Array<ArrayBuffer>): void;
+  // Whole entries of the field map, in order.
+  map(entries: Uint8Array<ArrayBuffer>): void;
+  // A map-only run's report: its first bytes, then its size.
+  reportHead?(bytes: Uint8Array<ArrayBuffer>): void;
+  reportSize?(size: number): void;
   // The report passes what the page keeps in memory: the run waits for `saving()`.
   paused(): void;
   cannotPause(): void;
@@ -57,7 +62,8 @@ function scriptUrl(): unknown {
   return policy ? policy.createScriptURL(workerUrl) : workerUrl;
 }
 
-export function startConversion(model: File, events: ConversionEvents): Conversion {
+// `mapOnly`: the report is not kept, only measured (reportHead, reportSize).
+export function startConversion(model: File, events: ConversionEvents, mapOnly = false): Conversion {
   const worker = new Worker(scriptUrl() as string);
   let running = true;
   const stop = () => {
@@ -72,6 +78,9 @@ export function startConversion(model: File, events: ConversionEvents): Conversi
     if (message.kind === "progress") events.progress(message.read);
     else if (message.kind === "lines") events.lines(message.text);
     else if (message.kind === "piece") events.piece(new Uint8Array(message.buffer, 0, message.size));
+    else if (message.kind === "map") events.map(new Uint8Array(message.buffer, 0, message.size));
+    else if (message.kind === "report-head") events.reportHead?.(new Uint8Array(message.buffer, 0, message.size));
+    else if (message.kind === "report-size") events.reportSize?.(message.size);
     else if (message.kind === "paused") events.paused();
     else if (message.kind === "cannot-pause") events.cannotPause();
     else if (message.kind === "done") {
@@ -86,7 +95,7 @@ export function startConversion(model: File, events: ConversionEvents): Conversi
     stop();
     events.failed(event.message);
   };
-  send({ kind: "model", file: model });
+  send({ kind: "model", file: model, mapOnly });
   return {
     saving: () => send({ kind: "saving" }),
     written: (size, buffer) => send({ kind: "written", size, buffer }, buffer ? [buffer] : []),

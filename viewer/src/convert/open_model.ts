@@ -5,6 +5,7 @@
 // file that the reader chooses, and the view then reads it from there.
 import { showReport } from "../show_report";
 import { startConversion, type Conversion } from "./converter";
+import { newFieldMap, setModel } from "./current_model";
 import { headerNote } from "./header_note";
 import { HeldReport } from "./held_report";
 import { kHeldBytes } from "./protocol";
@@ -60,9 +61,12 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
   if (opens !== opened) return new Promise<void>(() => {});
   return new Promise<void>((resolve, reject) => {
     const report = new HeldReport();
+    const map = newFieldMap();
     let shown = false;
     const show = () => {
-      if (!shown) showReport({ name: file.name, stream: report.stream });
+      if (shown) return;
+      showReport({ name: file.name, stream: report.stream });
+      setModel({ file, name: file.name, map });
       shown = true;
     };
     let ended = false;
@@ -146,6 +150,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
           show();
           report.add(bytes);
         },
+        map: (entries) => map.add(entries),
         paused: () => panel.paused(),
         cannotPause: () =>
           panel.saySave(
@@ -158,6 +163,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
           onProgress(1);
           panel.done(report.size, complete);
           show();
+          map.end(report.size);
           if (run.file && !saveFailed) {
             if (report.whole) report.end();
             void finishSave(run.file).then(resolve);
@@ -166,7 +172,10 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
           report.end();
           resolve();
         },
-        failed: (reason) => reject(new Error(`could not be converted: ${reason}`)),
+        failed(reason) {
+          setModel(null);
+          reject(new Error(`could not be converted: ${reason}`));
+        },
       }),
     };
     current = run;

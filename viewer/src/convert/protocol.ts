@@ -5,12 +5,17 @@
 // bound of what the page keeps in memory; past it the run waits until the
 // page has a file to write it to, and then runs only as far ahead of the
 // writes as a few pieces, the page handing back each buffer that it holds
-// no more for the next pieces.
+// no more for the next pieces. The field map's entries go to the page in
+// buffers of kMapBufferBytes, handed over the same way. A map-only run, for
+// a model opened beside its report, sends the map and of the report only
+// its first kReportHeadBytes and its size.
 export const kHeldBytes = 192 << 20;
 export const kAheadOfWrites = 16 << 20;
+export const kMapBufferBytes = 1 << 20;
+export const kReportHeadBytes = 64 << 10;
 
 export type ToWorker =
-  | { kind: "model"; file: File }
+  | { kind: "model"; file: File; mapOnly: boolean }
   // The page writes every piece from now on to a file: the run may pass the bound.
   | { kind: "saving" }
   // So many more bytes of the report are written, and the buffer that held them if the page keeps it no more.
@@ -23,6 +28,12 @@ export type FromWorker =
   | { kind: "progress"; read: number }
   | { kind: "lines"; text: string }
   | { kind: "piece"; buffer: ArrayBuffer; size: number }
+  // Whole entries of the field map, the first `size` bytes of `buffer`.
+  | { kind: "map"; buffer: ArrayBuffer; size: number }
+  // A map-only run's report: its first kReportHeadBytes (fewer if it is
+  // shorter), sent once they are written or the run ends, then its size at the end.
+  | { kind: "report-head"; buffer: ArrayBuffer; size: number }
+  | { kind: "report-size"; size: number }
   // The report passes the bound, and the run waits for a file to write it to.
   | { kind: "paused" }
   // The report passes the bound where the browser cannot suspend the run: it stops there.

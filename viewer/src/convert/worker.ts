@@ -5,12 +5,22 @@
 // bound of what the page keeps in memory, the run is suspended until the
 // page has a file to write the report to, and then whenever it runs too far
 // ahead of the writes (where the browser cannot suspend a WebAssembly call,
-// a report past the bound stops there, and the page says why).
+// a report past the bound stops there, and the page says why). The field
+// map's entries are gathered into buffers of kMapBufferBytes, each sent
+// when full and the last at the end. A map-only run keeps none of the
+// report: it sends its first bytes and its size, and never waits.
 import { ConsoleStdout, OpenFile, File as WasiFile, WASI } from "@bjorn3/browser_wasi_shim";
 import moduleBytes from "converter:wasm";
 import { instantiateConverter } from "./binding.mjs";
 import { ModelReader } from "./model_reader";
-import { kAheadOfWrites, kHeldBytes, type FromWorker, type ToWorker } from "./protocol";
+import {
+  kAheadOfWrites,
+  kHeldBytes,
+  kMapBufferBytes,
+  kReportHeadBytes,
+  type FromWorker,
+  type ToWorker,
+} from "./protocol";
 
 const canSuspend = "Suspending" in WebAssembly;
 
@@ -86,13 +96,56 @@ async function sendWhenAllowed(copy: Uint8Array<ArrayBuffer>): Promise<boolean> 
   return send(copy);
 }
 
-async function convert(file: File): Promise<void> {
+// The field map's entries not yet sent; the core hands whole entries, and
+// a buffer holds a whole number of them.
+let map = new Uint8Array(kMapBufferBytes);
+let mapSize = 0;
+
+function sendMap(): void {
+  if (mapSize === 0) return;
+  post({ kind: "map", buffer: map.buffer, size: mapSize }, [map.buffer]);
+  map = new Uint8Array(kMapBufferBytes);
+  mapSize = 0;
+}
+
+function addMap(entries: Uint8Array): void {
+  for (let at = 0; at < entries.length;) {
+    const count = Math.min(entries.length - at, kMapBufferBytes - mapSize);
+    map.set(entries.subarray(at, at + count), mapSize);
+    mapSize += count;
+    at += count;
+    if (mapSize === kMapBufferBytes) sendMap();
+  }
+}
+
+// A map-only run's report: its size, and its head until it is sent.
+let reportSize = 0;
+let head: Uint8Array<ArrayBuffer> | null = new Uint8Array(kReportHeadBytes);
+
+function sendHead(): void {
+  if (!head) return;
+  const size = Math.min(reportSize, kReportHeadBytes);
+  post({ kind: "report-head", buffer: head.buffer, size }, [head.buffer]);
+  head = null;
+}
+
+function measure(bytes: Uint8Array): void {
+  if (head && reportSize < kReportHeadBytes) head.set(bytes.subarray(0, kReportHeadBytes - reportSize), reportSize);
+  reportSize += bytes.length;
+  if (reportSize >= kReportHeadBytes) sendHead();
+}
+
+async function convert(file: File, mapOnly: boolean): Promise<void> {
   const converter = await starting;
   const model = new ModelReader(file);
   const complete = await converter.convert(model.size, file.name, {
     read: (offset, destination) => model.read(offset, destination),
     piece(bytes, position) {
       post({ kind: "progress", read: Math.min(1, position / Math.max(1, model.size)) });
+      if (mapOnly) {
+        measure(bytes);
+        return true;
+      }
       const copy = copyOf(bytes);
       if (!mustWait(copy.length)) return send(copy);
       if (canSuspend) return sendWhenAllowed(copy);
@@ -100,13 +153,19 @@ async function convert(file: File): Promise<void> {
       return false;
     },
     message: (bytes) => post({ kind: "lines", text: new TextDecoder().decode(bytes) }),
+    fieldMap: addMap,
   });
+  sendMap();
+  if (mapOnly) {
+    sendHead();
+    post({ kind: "report-size", size: reportSize });
+  }
   post({ kind: "done", complete });
 }
 
 scope.onmessage = ({ data: message }) => {
   if (message.kind === "model") {
-    convert(message.file).catch((error: unknown) =>
+    convert(message.file, message.mapOnly).catch((error: unknown) =>
       post({ kind: "failed", reason: error instanceof Error ? error.message : String(error) }),
     );
     return;
