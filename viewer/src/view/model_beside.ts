@@ -8,7 +8,8 @@ export function offerModelBeside(): void {
   const label = input.closest("label")!;
   const root = document.documentElement;
   const update = () => {
-    label.hidden = !(currentReport() && !currentModel() && root.dataset.state === "ready");
+    const input = currentReport()?.input;
+    label.hidden = !(input && "file" in input && !currentModel() && root.dataset.state === "ready");
   };
   onModelChange(update);
   new MutationObserver(update).observe(root, { attributes: true, attributeFilter: ["data-state"] });

@@ -23,6 +23,7 @@ const kNoRow = 0xffffffff;
 // Bytes read past a click for the element's text, and of a line for its label.
 const kElementText = 512;
 const kLabelBytes = 256;
+const kUnshown = "not shown in the report: ";
 
 interface Selected {
   readonly modelAt: number;
@@ -223,11 +224,25 @@ export class Selection {
     performance.mark("selected");
   }
 
-  // Why no line shows model byte `offset`: it lies in a block, stored but
-  // not shown, or outside every block.
+  // Why no line shows model byte `offset`: it lies in a block, before the
+  // end of the bytes that the block's last line shows (a hidden run), or
+  // outside every block.
   private async unshown(offset: number): Promise<string> {
-    void offset;
-    return "not shown in the report: between blocks";
+    const shown = currentReport();
+    const model = this.model;
+    if (!shown || !model) return kUnshown;
+    const entries = shown.entries;
+    let row = -1;
+    for (let i = 0; i < entries.count; i++) {
+      const at = entries.offset(i);
+      if (at <= offset && (row < 0 || at > entries.offset(row))) row = i;
+    }
+    if (row < 0) return `${kUnshown}between blocks`;
+    const next = await shown.client.locate({ section: row + 1 }, () => {});
+    const end = next.offset >= 0 ? next.offset : (shown.progress?.size ?? 0);
+    const last = end > 0 ? await model.map.lineAtReport(end - 1) : null;
+    const inBlock = last?.kind === "line" && last.sectionRow === row && offset < last.modelAt + last.length;
+    return `${kUnshown}${inBlock ? `hidden bytes of ${entries.tag(row)} #${row}` : "between blocks"}`;
   }
 }
 
