@@ -4,7 +4,8 @@
 // past the page's policy; the page is the same.) And as a narrow window or
 // a finished load leaves it: the header one row once the report is read,
 // and at 480 px the side panel gives the report most of the width, whose
-// headings break only between words, as a plain page's do.
+// headings break only between words, as a plain page's do. The model
+// converted, its bytes and the inspector beside the report, is audited too.
 import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
@@ -82,6 +83,16 @@ async function Main() {
     }));
     faults.Expect(narrow.report > narrow.panel, `at 480 px: the panel ${narrow.panel} px, the report ${narrow.report} px`);
     faults.Same(await SplitWords(tab), [], "at 480 px: words of headings split across lines");
+    // The model converted in the page: its bytes and the inspector beside
+    // the report, a byte selected.
+    await tab.setViewportSize({ width: 1280, height: 800 });
+    faults.Same(await Load(tab, options.sample), "ready", "the sample converted: state");
+    await tab.waitForSelector("#bytes:not([hidden])");
+    // The pane shows the table's bytes, as the report's top does: back to the first row.
+    await tab.evaluate(() => (document.getElementById("hex").scrollTop = 0));
+    await tab.click("#hex .hex-byte[data-at='8']");
+    await tab.waitForFunction(() => document.documentElement.dataset.selected === "8+4");
+    await Audit(faults, tab, "the bytes beside the report, a byte selected");
     await context.close();
   });
   faults.Finish("viewer_access");
