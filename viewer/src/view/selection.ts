@@ -209,14 +209,14 @@ export class Selection {
       if (range) CSS.highlights.set("selected", new Highlight(range));
       else CSS.highlights.delete("selected");
     }
-    const [bytes] = await Promise.all([
+    // The bytes to read, the line's head for its label, and the pane, at once.
+    const [bytes, head] = await Promise.all([
       model.file.slice(selected.modelAt, selected.modelAt + 4).arrayBuffer(),
+      line ? lineBytes(shown, line, line.reportAt + kLabelBytes) : null,
       this.hex.select(selected.modelAt, selected.length, cursor),
     ]);
     if (ticket !== this.ticket) return;
-    const place = line
-      ? placeOf(line, element, await lineBytes(shown, line, line.reportAt + kLabelBytes))
-      : await this.unshown(cursor);
+    const place = line && head ? placeOf(line, element, head) : await this.unshown(cursor);
     if (ticket !== this.ticket) return;
     this.inspector.show(selected.modelAt, selected.length, new Uint8Array(bytes), place);
     root.dataset.selected = `${selected.modelAt}+${selected.length}`;
