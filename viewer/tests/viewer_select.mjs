@@ -126,6 +126,12 @@ async function Main() {
     const element = await Expect(tab, "the U32_ block's third element", u32.offset + 8, 4, { text: third });
     faults.Same(element.place, `U32_ #${entries.indexOf(u32)}, record 0: U32_[2]`, "the element's place");
 
+    // U8__'s first "<" (its bytes shown as themselves, "<" as "&lt;"), picked in the pane.
+    const u8 = Block("U8__");
+    const less = u8.offset + model.subarray(u8.offset, u8.offset + u8.count).indexOf(0x3c);
+    await ClickByte(tab, less);
+    await Expect(tab, "U8__'s element \"<\"", less, 1,
+                 { text: "<", place: `U8__ #${entries.indexOf(u8)}, record 0: U8__[${less - u8.offset}]` });
     // A byte inside SDEV's Flags, clicked in the pane.
     await ClickByte(tab, sdev.offset + 9);
     await Expect(tab, "a byte of SDEV's Flags", sdev.offset + 8, 4,

@@ -1,74 +1,149 @@
-// Where each element of an array line lies in the report: a group line
-// (form 4) "<b>label = {</b>" then each word in hex followed by " ", then
-// "}</br>"; a primitive array (form 5) "<span>{" then each element's text
-// followed by ", ", then "}</span></br>". An element of one byte is the
-// byte as it is, or its character reference (&amp; &lt; &gt;); wider ones
-// are numbers or bracketed groups, whose own ", " lie inside brackets.
-import { ascii, bytesAt } from "./bytes";
+// The elements of an array line's value as the viewer shows it. A
+// primitive array "{e0, e1, (a, b), [..], }" splits at the ", " that stand
+// outside brackets; a group of words "{w0 w1 }" (its "{" may be left out,
+// as the label holds it) splits at its blanks. A one-character element
+// (a U8__ byte shown as itself) may be a bracket, a comma, a blank or a
+// "}": a bracket opens only where an element begins and is not followed by
+// ", ", and "}" closes the value only where it is not followed by ",".
 
-// Bytes [from, to) of the line, counted from its first byte.
-export interface ElementSpan {
-  readonly from: number;
-  readonly to: number;
-}
-
-const kWordsOpen = ascii(" = {</b>");
-const kElementsOpen = ascii("<span>{");
-const kSpace = 0x20;
 const kComma = 0x2c;
-const kClose = 0x7d; // '}'
-const kAmp = 0x26;
-const kSemicolon = 0x3b;
+const kBlank = 0x20;
+const kOpenBrace = 0x7b;
+const kCloseBrace = 0x7d;
+const isOpening = (code: number) => code === 0x28 || code === 0x5b || code === kOpenBrace;
+const isClosing = (code: number) => code === 0x29 || code === 0x5d || code === kCloseBrace;
+const isBracket = (code: number) => isOpening(code) || isClosing(code);
 
-// The spans of the line's elements, in order, up to the `most`-th; the
-// line's bytes may end early (the spans found in them are given).
-export function elementSpans(line: Uint8Array, form: number, elementSize: number, most = Infinity): ElementSpan[] {
-  const spans: ElementSpan[] = [];
-  if (form === 4) {
-    const open = indexOf(line, kWordsOpen);
-    if (open < 0) return spans;
-    for (let at = open + kWordsOpen.length; at < line.length && line[at] !== kClose && spans.length < most;) {
-      let end = at;
-      while (end < line.length && line[end] !== kSpace) end++;
-      spans.push({ from: at, to: end });
-      at = end + 1;
-    }
-  } else if (form === 5) {
-    const open = indexOf(line, kElementsOpen);
-    if (open < 0) return spans;
-    let at = open + kElementsOpen.length;
-    while (at < line.length && spans.length < most) {
-      if (line[at] === kClose && bytesAt(line, at + 1, ascii("</span>"))) break;
-      const end = elementSize === 1 ? byteEnd(line, at) : groupEnd(line, at);
-      spans.push({ from: at, to: end });
-      at = end + 2;
+// Fed the value's text (or its bytes, in any encoding that keeps ASCII as
+// itself) in parts; tells each element's [from, to), counted from the
+// first part's start, as soon as it is known.
+export class ElementSplitter {
+  private at = 0;
+  private begun = false;
+  private from = -1; // the element being read began here, -1 between elements
+  private depth = 0;
+  private justOpened = false;
+  private comma = -1; // a "," at depth 0 that may end the element
+  private closedAt = -1; // a "}" that may close the value
+  private closed = false;
+
+  constructor(private readonly group: boolean) {}
+
+  push(part: string | Uint8Array, found: (from: number, to: number) => void): void {
+    const codes =
+      typeof part === "string" ? Uint16Array.from({ length: part.length }, (_, i) => part.charCodeAt(i)) : part;
+    const length = codes.length;
+    for (let i = 0; i < length;) {
+      // Inside an element only one kind of byte can matter: run to it.
+      if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened && !this.closed) {
+        let next: number;
+        if (this.group) next = codes.indexOf(kBlank, i);
+        else if (this.depth === 0) next = codes.indexOf(kComma, i);
+        else for (next = i; next < length && !isBracket(codes[next]); next++);
+        if (next < 0) next = length;
+        this.at += next - i;
+        i = next;
+        if (i >= length) break;
+      }
+      this.step(codes[i++], found);
     }
   }
+
+  // True once the value's closing "}" has been read and what follows it.
+  get done(): boolean {
+    return this.closed;
+  }
+
+  // Where the value ends, past its closing "}", once `done`; else -1.
+  get valueEnd(): number {
+    return this.closed && this.closedAt >= 0 ? this.closedAt + 1 : -1;
+  }
+
+  // The value ended: an element still open (a value cut short) ends there.
+  end(found: (from: number, to: number) => void): void {
+    if (!this.closed && this.closedAt < 0 && this.from >= 0) found(this.from, this.comma >= 0 ? this.comma : this.at);
+    this.closed = true;
+  }
+
+  private step(code: number, found: (from: number, to: number) => void): void {
+    const at = this.at++;
+    if (this.closed) return;
+    if (!this.begun) {
+      this.begun = true;
+      if (code === kOpenBrace) return;
+    }
+    if (this.group) {
+      if (this.closedAt >= 0) {
+        this.closed = true;
+        return;
+      }
+      if (this.from < 0) {
+        if (code === kCloseBrace) this.closedAt = at;
+        else if (code !== kBlank) this.from = at;
+      } else if (code === kBlank) {
+        found(this.from, at);
+        this.from = -1;
+      }
+      return;
+    }
+    if (this.closedAt >= 0) {
+      // "}" followed by "," was an element; followed by anything else, it closed the value.
+      if (code !== kComma) {
+        this.closed = true;
+        return;
+      }
+      this.closedAt = -1;
+      this.from = at - 1;
+    }
+    if (this.from < 0) {
+      if (code === kCloseBrace) {
+        this.closedAt = at;
+        return;
+      }
+      this.from = at;
+      if (isOpening(code)) {
+        this.depth = 1;
+        this.justOpened = true;
+      }
+      return;
+    }
+    if (this.depth > 0) {
+      if (this.justOpened && code === kComma) {
+        // "(, ": the bracket was an element of its own.
+        this.depth = 0;
+      } else {
+        this.justOpened = false;
+        if (isOpening(code)) this.depth++;
+        else if (isClosing(code)) this.depth--;
+        return;
+      }
+    }
+    this.justOpened = false;
+    if (this.comma >= 0) {
+      if (code === kBlank) {
+        found(this.from, this.comma);
+        this.from = -1;
+        this.comma = -1;
+        return;
+      }
+      this.comma = -1;
+    }
+    if (code === kComma) this.comma = at;
+  }
+}
+
+// A value's text is a group of words unless it ends as an array does.
+function isGroup(text: string): boolean {
+  const end = text.trimEnd();
+  return !(end.endsWith(", }") || end === "{}");
+}
+
+// The elements of a whole value's text.
+export function elementSpans(text: string): [number, number][] {
+  const spans: [number, number][] = [];
+  const splitter = new ElementSplitter(isGroup(text));
+  const found = (from: number, to: number) => void spans.push([from, to]);
+  splitter.push(text, found);
+  splitter.end(found);
   return spans;
-}
-
-// The end of one byte's text at `at`: a character reference, or the byte.
-function byteEnd(line: Uint8Array, at: number): number {
-  if (line[at] !== kAmp) return at + 1;
-  const end = line.indexOf(kSemicolon, at);
-  return end < 0 || end - at > 5 ? at + 1 : end + 1;
-}
-
-// The end of a number or bracketed group at `at`: the first ", " outside brackets.
-function groupEnd(line: Uint8Array, at: number): number {
-  let depth = 0;
-  for (let i = at; i < line.length; i++) {
-    const byte = line[i];
-    if (byte === 0x28 || byte === 0x5b) depth++;
-    else if (byte === 0x29 || byte === 0x5d) depth--;
-    else if (depth === 0 && byte === kComma && line[i + 1] === kSpace) return i;
-  }
-  return line.length;
-}
-
-function indexOf(line: Uint8Array, pattern: Uint8Array): number {
-  for (let at = line.indexOf(pattern[0]); at >= 0; at = line.indexOf(pattern[0], at + 1)) {
-    if (bytesAt(line, at, pattern)) return at;
-  }
-  return -1;
 }

@@ -8,7 +8,7 @@
 // shows the bytes of the block whose section is at the report's top.
 import { currentModel, onModelChange, type ShownModel } from "../convert/current_model";
 import type { FieldLine } from "../model/field_map";
-import { elementSpans, type ElementSpan } from "../model/line_elements";
+import { kElementsForm, kWordsForm, lineElementSpans, type ElementSpan } from "../model/line_spans";
 import { currentReport, type Shown } from "../show_report";
 import { HexPane } from "./hex_pane";
 import { Inspector, type Place } from "./inspector";
@@ -16,9 +16,6 @@ import { Inspector, type Place } from "./inspector";
 const root = document.documentElement;
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
-// Forms whose bytes are elements, each `elementSize` long, shown in turn.
-const kWords = 4;
-const kElements = 5;
 const kNoRow = 0xffffffff;
 // Bytes read past a click for the element's text, and of a line for its label.
 const kElementText = 512;
@@ -150,10 +147,11 @@ export class Selection {
     let element = -1;
     if (isArray(line)) {
       // The element's text ends within a few bytes past the click.
-      const bytes = await lineBytes(shown, line, offset + kElementText);
+      const end = Math.min(line.reportEnd, offset + kElementText);
+      const bytes = await lineBytes(shown, line, end);
       if (ticket !== this.ticket) return;
       const at = offset - line.reportAt;
-      const spans = elementSpans(bytes, line.form, line.elementSize);
+      const spans = lineElementSpans(bytes, line.form, end === line.reportEnd);
       element = spans.findIndex((span) => span.from <= at && at < span.to + 2);
       if (element >= 0) {
         modelAt += element * line.elementSize;
@@ -247,7 +245,8 @@ export class Selection {
 }
 
 function isArray(line: FieldLine): boolean {
-  return (line.form === kWords || line.form === kElements) && line.elementSize > 0;
+  // Forms whose bytes are elements, each `elementSize` long, shown in turn.
+  return (line.form === kWordsForm || line.form === kElementsForm) && line.elementSize > 0;
 }
 
 // The report's bytes of `line`, up to `end` at most.
@@ -268,8 +267,8 @@ async function lineBytes(shown: Shown, line: FieldLine, end = line.reportEnd): P
 async function elementText(shown: Shown, line: FieldLine, element: number): Promise<ElementSpan | null> {
   for (let size = 4096; ; size *= 4) {
     const end = Math.min(line.reportEnd, line.reportAt + size);
-    const spans = elementSpans(await lineBytes(shown, line, end), line.form, line.elementSize, element + 2);
-    if (spans.length > element + 1 || end === line.reportEnd) return spans[element] ?? null;
+    const spans = lineElementSpans(await lineBytes(shown, line, end), line.form, end === line.reportEnd);
+    if (spans.length > element || end === line.reportEnd) return spans[element] ?? null;
   }
 }
 
