@@ -57,7 +57,9 @@ const isShownLine = (entry: Entry) => entry.kind === 2 && entry.form !== kFormHi
 
 // A run of a part's entries whose shown lines lie in [low, high) of the
 // model. A part starts one, and so does a section whose block lies before
-// the run's bytes: a model's blocks, listed in file order, make one per part.
+// the run's bytes (a model's blocks, listed in file order, make none), and
+// every kSegmentEntries entries, which bounds what a lookup scans.
+const kSegmentEntries = 4096;
 interface Segment {
   part: number;
   first: number; // its first entry within the part
@@ -203,12 +205,11 @@ export class FieldMap {
       this.lastShown = entry;
     }
     let segment = this.segments[this.segments.length - 1];
-    if (entry.kind === 1) {
-      this.sectionRow = entry.index;
-      if (segment.low !== Infinity && entry.modelAt < segment.high) {
-        segment = { part: this.parts.length - 1, first: index, low: Infinity, high: -Infinity };
-        this.segments.push(segment);
-      }
+    if (entry.kind === 1) this.sectionRow = entry.index;
+    const backwards = entry.kind === 1 && segment.low !== Infinity && entry.modelAt < segment.high;
+    if (backwards || index - segment.first === kSegmentEntries) {
+      segment = { part: this.parts.length - 1, first: index, low: Infinity, high: -Infinity };
+      this.segments.push(segment);
     }
     if (isShownLine(entry)) {
       segment.low = Math.min(segment.low, entry.modelAt);
