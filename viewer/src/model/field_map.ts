@@ -14,6 +14,10 @@ export const kNoRow = 0xffffffff;
 export const kFormHidden = 8;
 export const kFormShownAgain = 10;
 
+// A section's modelAt is its block's offset and its length the block's
+// element count, as field_map.h gives them. An entry's text ends where the
+// next entry's begins, hidden runs passed over (they have no text); the
+// last's ends at the report's end, or at its own start while the map fills.
 export interface FieldLine {
   readonly kind: "section" | "line";
   readonly form: number; // MapForm of field_map.h (1..10), 0 for a section
