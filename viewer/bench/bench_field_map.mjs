@@ -3,9 +3,10 @@
 // generator and converted by the field-map module through the page's
 // binding (the report only counted); its map is fed to FieldMap in buffers
 // of 1 MiB, as the page's worker sends it. One row per lookup: the median,
-// 99th percentile and largest time of LOOKUPS lookups at random offsets
-// (a fixed seed); the Blob read last is kept, so that a lookup in it reads
-// none, and at random offsets most lookups read one.
+// 99th percentile and largest time of LOOKUPS lookups, each of the line of
+// an entry drawn at random (a fixed seed): at its text's start, or at a
+// byte within its model bytes. The Blob read last is kept, so that a
+// lookup in it reads none; entries drawn evenly read one most times.
 //   node bench_field_map.mjs --wasm FIELD_MAP_WASM --bench-tool BIN --work DIR [--mib 80] [--lookups 2000]
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
@@ -35,6 +36,7 @@ let buffer = new Uint8Array(kBlobBytes);
 let filled = 0;
 let reportSize = 0;
 let feeding = 0;
+const pieces = [];
 const feed = (bytes) => {
   const start = performance.now();
   map.add(bytes);
@@ -52,6 +54,7 @@ converter.convert(model.length, "model.m3", {
   },
   message() {},
   fieldMap(entries) {
+    pieces.push(Buffer.from(entries));
     for (let at = 0; at < entries.length; ) {
       const count = Math.min(entries.length - at, kBlobBytes - filled);
       buffer.set(entries.subarray(at, at + count), filled);
@@ -68,21 +71,29 @@ converter.convert(model.length, "model.m3", {
 feed(buffer.subarray(0, filled));
 map.end(reportSize);
 
-// A fixed sequence of offsets below `size` (xorshift).
-function* offsets(size, count) {
+const entries = Buffer.concat(pieces);
+const count = entries.length / 32;
+const reportAt = (i) => Number(entries.readBigUInt64LE(i * 32 + 8));
+const modelAt = (i) => Number(entries.readBigUInt64LE(i * 32 + 16));
+const length = (i) => entries.readUInt32LE(i * 32 + 24);
+
+// A fixed sequence of fractions in [0, 1) (xorshift).
+function* fractions(count) {
   let state = 0x9e3779b9;
   for (let i = 0; i < count; ++i) {
     state ^= state << 13;
     state ^= state >>> 17;
     state ^= state << 5;
-    yield Math.floor(((state >>> 0) / 2 ** 32) * size);
+    yield (state >>> 0) / 2 ** 32;
   }
 }
 
-async function timeLookups(lookup, size) {
+async function timeLookups(lookup, offsetOf) {
   const times = [];
   let found = 0;
-  for (const offset of offsets(size, Number(options.lookups))) {
+  for (const fraction of fractions(Number(options.lookups))) {
+    const entry = Math.floor(fraction * count);
+    const offset = offsetOf(entry, (fraction * count) % 1);
     const start = performance.now();
     if (await lookup(offset)) ++found;
     times.push(performance.now() - start);
@@ -99,10 +110,10 @@ console.log(
 );
 console.log("| lookup | lookups | found | median ms | p99 ms | max ms |");
 console.log("|---|---|---|---|---|---|");
-for (const [name, lookup, size] of [
-  ["lineAtReport", (offset) => map.lineAtReport(offset), reportSize],
-  ["lineAtModel", (offset) => map.lineAtModel(offset), model.length],
+for (const [name, lookup, offsetOf] of [
+  ["lineAtReport", (offset) => map.lineAtReport(offset), (entry) => reportAt(entry)],
+  ["lineAtModel", (offset) => map.lineAtModel(offset), (entry, within) => modelAt(entry) + Math.floor(within * length(entry))],
 ]) {
-  const { median, p99, max, found } = await timeLookups(lookup, size);
+  const { median, p99, max, found } = await timeLookups(lookup, offsetOf);
   console.log(`| ${name} | ${options.lookups} | ${found} | ${median} | ${p99} | ${max} |`);
 }
