@@ -10,7 +10,8 @@
 #   make windows  cross-build build/windows/Quorbel.exe with mingw-w64
 #   make dist     the Linux and the Windows release archives, in build/dist
 #   make viewer   the report viewer page, build/viewer/index.html (Node.js, npm)
-#   make wasm     the page's converter, build/viewer/quorbel.wasm (clang 14, WASI)
+#   make wasm     the page's converter, build/viewer/quorbel.wasm, and the one with the
+#                 field map that the page embeds (clang 14, WASI)
 # WERROR=1 turns warnings into errors. PRESET=debug builds and tests with
 # assertions live; PRESET=asan does so under the sanitizers (make test-asan).
 # Targets that need more than a compiler and CMake check for it first

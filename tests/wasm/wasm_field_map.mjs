@@ -3,6 +3,12 @@
 // byte for byte, and the map it hands through page.field_map that of the
 // host's core built with the map (whose map the field map test checks
 // against the model). The module without the map must not import it.
+// The page's FieldMap, fed that map, must find each line again: by its
+// report offset and each byte of its text, and by its model bytes, as a
+// plain scan of the entries finds them (every byte for the sample; a
+// line's first and last bytes for the others, one of them a map of more
+// than a Blob of the page's). That part needs the
+// viewer's packages (esbuild) and is skipped without them.
 //
 //   node wasm_field_map.mjs --map-writer BIN --bench-tool BIN --sample FILE.m3
 //                           --wasm FILE --field-map-wasm FILE --work DIR
@@ -63,6 +69,85 @@ async function Run(loadConverter, wasmBytes, bytes) {
   return { report: report.Bytes(), map: map.Bytes() };
 }
 
+// One entry as field_map.h lays it out.
+function Entries(map) {
+  const entries = [];
+  for (let at = 0; at < map.length; at += 32) {
+    entries.push({
+      kind: map[at], form: map[at + 1], elementSize: map.readUInt16LE(at + 2), record: map.readUInt32LE(at + 4),
+      reportAt: Number(map.readBigUInt64LE(at + 8)), modelAt: Number(map.readBigUInt64LE(at + 16)),
+      length: map.readUInt32LE(at + 24), row: map.readUInt32LE(at + 28),
+    });
+  }
+  return entries;
+}
+
+const kHidden = 8;
+const kShownAgain = 10;
+const Describe = (line) => line && `${line.kind === 1 || line.kind === "section" ? "section" : "line"} ${line.form} ` +
+  `record ${line.record} report ${line.reportAt}..${line.reportEnd} model ${line.modelAt}+${line.length} row ${line.row}`;
+
+// What FieldMap finds against a scan of the entries; the failures, as text.
+async function CheckLookups(FieldMap, map, reportSize, modelSize, everyByte) {
+  const entries = Entries(map);
+  const fieldMap = new FieldMap();
+  for (let at = 0; at < map.length; at += 5 * 32) fieldMap.add(map.subarray(at, at + 5 * 32));
+  fieldMap.end(reportSize);
+  const failures = [];
+  const shown = entries.filter((entry) => entry.kind === 1 || entry.form !== kHidden);
+  shown.forEach((entry, i) => {
+    entry.kind = entry.kind === 1 ? "section" : "line";
+    if (entry.kind === "section") entry.form = 0;
+    entry.reportEnd = i + 1 < shown.length ? shown[i + 1].reportAt : reportSize;
+  });
+  const Same = (found, entry) => Describe(found) === Describe(entry);
+  // By report offset: of the entries that begin at one offset, the last.
+  for (let i = 0; i < shown.length; ++i) {
+    const entry = shown[i];
+    if (entry.reportEnd === entry.reportAt) continue;
+    const bytes = everyByte ? Array.from({ length: entry.reportEnd - entry.reportAt }, (_, k) => entry.reportAt + k)
+                            : [entry.reportAt, entry.reportEnd - 1];
+    for (const offset of bytes) {
+      const found = await fieldMap.lineAtReport(offset);
+      if (!Same(found, entry)) failures.push(`report byte ${offset}: ${Describe(found)}, not ${Describe(entry)}`);
+    }
+  }
+  // By model offset: the first line in report order that shows the byte,
+  // one shown again only where no other line shows it.
+  const owner = new Int32Array(modelSize).fill(-1);
+  const lines = entries.filter((entry) => entry.kind === "line");
+  lines.forEach((entry, i) => {
+    for (let b = entry.modelAt; b < Math.min(modelSize, entry.modelAt + entry.length); ++b) {
+      if (owner[b] === -1 || (lines[owner[b]].form === kShownAgain && entry.form !== kShownAgain)) owner[b] = i;
+    }
+  });
+  const queries = new Set();
+  if (everyByte) for (let b = 0; b < modelSize; ++b) queries.add(b);
+  for (const entry of entries) {
+    if (entry.kind !== 1 && entry.kind !== "section" && entry.modelAt < modelSize) {
+      queries.add(entry.modelAt);
+      queries.add(Math.min(modelSize, entry.modelAt + entry.length) - 1);
+    }
+  }
+  for (const offset of queries) {
+    const found = await fieldMap.lineAtModel(offset);
+    const entry = owner[offset] === -1 ? null : lines[owner[offset]];
+    if (!Same(found, entry)) failures.push(`model byte ${offset}: ${Describe(found)}, not ${Describe(entry)}`);
+  }
+  return failures;
+}
+
+// The page's FieldMap, bundled by the viewer's unit-test loader; null without the viewer's packages.
+async function LoadFieldMap() {
+  try {
+    const { load } = await import("../../viewer/tests/unit/load.mjs");
+    return (await load("model/field_map.ts")).FieldMap;
+  } catch (error) {
+    if (error?.code !== "ERR_MODULE_NOT_FOUND") throw error;
+    return null;
+  }
+}
+
 async function Main() {
   const options = ParseArguments(process.argv.slice(2),
                                  ["map-writer", "bench-tool", "sample", "wasm", "field-map-wasm", "work"]);
@@ -72,6 +157,7 @@ async function Main() {
   const { loadConverter } = await import(
     path.join(path.dirname(fileURLToPath(import.meta.url)), "../../tools/wasm_quorbel.mjs")
   );
+  const FieldMap = await LoadFieldMap();
   const plainWasm = fs.readFileSync(options.wasm);
   const mappedWasm = fs.readFileSync(options["field-map-wasm"]);
   let failures = 0;
@@ -86,7 +172,13 @@ async function Main() {
   fs.mkdirSync(options.work, { recursive: true });
   const scratch = fs.mkdtempSync(path.join(options.work, "field-map-"));
   try {
-    for (const model of MakeTestModels(options.sample, options["bench-tool"], scratch)) {
+    // A map of more than one Blob of the page's FieldMap.
+    const large = path.join(scratch, "large.m3");
+    const made = spawnSync(options["bench-tool"], ["mixed", "16", "3", large], { encoding: "utf8" });
+    if (made.status !== 0) throw new Error(`${options["bench-tool"]}: ${made.stderr || made.error}`);
+    const models = MakeTestModels(options.sample, options["bench-tool"], scratch);
+    models.push({ name: "a mixed model of 16 MiB", bytes: fs.readFileSync(large) });
+    for (const model of models) {
       const modelPath = path.join(scratch, "model.m3");
       const reportPath = path.join(scratch, "host.html");
       const mapPath = path.join(scratch, "host.map");
@@ -103,12 +195,19 @@ async function Main() {
       if (!mapped.map.equals(hostMap)) fail(`${model.name}: a map of ${mapped.map.length} bytes, the host's ${hostMap.length}`);
       if (plainMap.length !== 0) fail(`${model.name}: the module without the map handed one`);
       if (hostMap.length === 0 && plain.length !== 0) fail(`${model.name}: an empty map beside a report`);
+      if (FieldMap) {
+        const everyByte = model.bytes.length <= 1 << 16;
+        const lookups = await CheckLookups(FieldMap, mapped.map, mapped.report.length, model.bytes.length, everyByte);
+        for (const failure of lookups.slice(0, 5)) fail(`${model.name}: FieldMap: ${failure}`);
+        if (lookups.length > 5) fail(`${model.name}: FieldMap: ${lookups.length - 5} more lookups`);
+      }
       if (failures === 0) console.log(`ok ${model.name}: ${mapped.map.length / 32} map entries`);
     }
   } finally {
     fs.rmSync(scratch, { recursive: true, force: true });
   }
   if (failures !== 0) process.exit(1);
+  if (!FieldMap) Skip("the page's FieldMap needs the viewer's packages (npm ci in viewer/); the rest passed");
 }
 
 await Main();

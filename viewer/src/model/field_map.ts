@@ -14,6 +14,10 @@ export const kNoRow = 0xffffffff;
 export const kFormHidden = 8;
 export const kFormShownAgain = 10;
 
+// A section's modelAt is its block's offset and its length the block's
+// element count, as field_map.h gives them. An entry's text ends where the
+// next entry's begins, hidden runs passed over (they have no text); the
+// last's ends at the report's end, or at its own start while the map fills.
 export interface FieldLine {
   readonly kind: "section" | "line";
   readonly form: number; // MapForm of field_map.h (1..10), 0 for a section
@@ -57,7 +61,9 @@ const isShownLine = (entry: Entry) => entry.kind === 2 && entry.form !== kFormHi
 
 // A run of a part's entries whose shown lines lie in [low, high) of the
 // model. A part starts one, and so does a section whose block lies before
-// the run's bytes: a model's blocks, listed in file order, make one per part.
+// the run's bytes (a model's blocks, listed in file order, make none), and
+// every kSegmentEntries entries, which bounds what a lookup scans.
+const kSegmentEntries = 4096;
 interface Segment {
   part: number;
   first: number; // its first entry within the part
@@ -203,12 +209,11 @@ export class FieldMap {
       this.lastShown = entry;
     }
     let segment = this.segments[this.segments.length - 1];
-    if (entry.kind === 1) {
-      this.sectionRow = entry.index;
-      if (segment.low !== Infinity && entry.modelAt < segment.high) {
-        segment = { part: this.parts.length - 1, first: index, low: Infinity, high: -Infinity };
-        this.segments.push(segment);
-      }
+    if (entry.kind === 1) this.sectionRow = entry.index;
+    const backwards = entry.kind === 1 && segment.low !== Infinity && entry.modelAt < segment.high;
+    if (backwards || index - segment.first === kSegmentEntries) {
+      segment = { part: this.parts.length - 1, first: index, low: Infinity, high: -Infinity };
+      this.segments.push(segment);
     }
     if (isShownLine(entry)) {
       segment.low = Math.min(segment.low, entry.modelAt);
