@@ -2,7 +2,8 @@
 // line clicked in the report selects its bytes in the hex pane, and the
 // inspector reads them; an array's element clicked selects that element;
 // a byte clicked in the pane highlights the line that shows it; a byte no
-// line shows says so; Tab reaches the pane, whose arrows move the byte
+// line shows says so; with nothing selected, the pane follows the block at
+// the report's top; Tab reaches the pane, whose arrows move the byte
 // with the report following; Escape clears. The sample's report opened as
 // a file, with its model beside it, selects the same. Every expected offset
 // and value is read here from the model file itself.
@@ -109,6 +110,17 @@ async function Main() {
     faults.Same(await Load(tab, options.sample), "ready", "the sample converted: state");
     await tab.waitForFunction(() => document.getElementById("conversion")?.dataset.state === "done");
     await tab.waitForSelector("#bytes:not([hidden])");
+
+    // Nothing selected, the pane follows the report: SDEV's section at its
+    // top, SDEV's first row at the pane's.
+    await ClickText(tab, sdev.offset, "TimeLength");
+    await tab.keyboard.press("Escape");
+    await WaitSelected(tab, null);
+    await tab.waitForFunction((row) => {
+      const top = document.getElementById("hex").getBoundingClientRect().top;
+      const rows = [...document.querySelectorAll("#hex .hex-row")];
+      return rows.find((element) => element.getBoundingClientRect().top >= top - 1)?.firstChild.textContent === row;
+    }, sdev.offset.toString(16).padStart(8, "0"), { timeout: 10_000 }).catch(() => faults.Expect(false, "the pane never followed the report to SDEV"));
 
     await ClickText(tab, 0, "Table Size");
     await Expect(tab, "the header's Table Size line", 8, 4, { text: "Table Size", place: "MD33 #0, record 0: Table Size" });

@@ -22,6 +22,7 @@ export class HexPane {
   private setScrollTop = 0;
   // Counts the draws asked for: a read that a later one overtook is dropped.
   private ticket = 0;
+  private latest = Promise.resolve();
   private readonly resize = new ResizeObserver(() => void this.draw());
   // The byte the reader picked or moved to.
   onPick: (offset: number) => void = () => {};
@@ -113,9 +114,14 @@ export class HexPane {
     this.onPick(Math.max(0, Math.min(this.size - 1, moves[event.key])));
   }
 
-  // Draws the rows near the view, read from the model, and places them.
-  private async draw(): Promise<void> {
-    const ticket = ++this.ticket;
+  // Draws the rows near the view, read from the model, and places them;
+  // settles once they are drawn, by this draw or by one that overtook it.
+  private draw(): Promise<void> {
+    this.latest = this.drawRows(++this.ticket);
+    return this.latest;
+  }
+
+  private async drawRows(ticket: number): Promise<void> {
     const model = this.model;
     const total = this.total;
     const view = this.viewHeight;
@@ -127,7 +133,7 @@ export class HexPane {
       model && last > first
         ? new Uint8Array(await model.slice(first * kRowBytes, last * kRowBytes).arrayBuffer())
         : new Uint8Array(0);
-    if (ticket !== this.ticket) return;
+    if (ticket !== this.ticket) return this.latest;
     this.canvas.style.height = `${Math.ceil(Scaler.range(total))}px`;
     if (this.scroller.scrollTop !== scrollTop) this.scroller.scrollTop = scrollTop;
     this.setScrollTop = this.scroller.scrollTop;

@@ -129,6 +129,9 @@ export class ReportView {
   // Brings bytes [offset, offset + length) into view and returns the range
   // of text they show, or null.
   async showBytes(offset: number, length: number): Promise<Range | null> {
+    // A scroll not yet followed (its event still to come) is taken first, so
+    // that it cannot move the view off these bytes once they are asked for.
+    this.takeScroll();
     this.anchor = { offset, dy: -this.viewHeight / 3 };
     await this.update();
     const range = this.rangeOfDrawn(offset, offset + length);

@@ -63,7 +63,6 @@ export class Selection {
   private setModel(model: ShownModel | null): void {
     this.model = model;
     this.clear();
-    this.followed = -1;
     void this.hex.setModel(model?.file ?? null);
     this.tableAt = 0;
     if (model) {
@@ -84,14 +83,18 @@ export class Selection {
     if (shown) this.follow();
   }
 
-  // Lets go of the selection on both sides.
+  // Lets go of the selection on both sides; the pane follows the report again.
+  // `data-selected` goes once the pane is drawn without it.
   clear(): void {
-    ++this.ticket;
+    const ticket = ++this.ticket;
     this.selected = null;
-    delete root.dataset.selected;
     if ("highlights" in CSS) CSS.highlights.delete("selected");
-    void this.hex.clear();
     this.inspector.clear();
+    void this.hex.clear().then(() => {
+      if (ticket === this.ticket) delete root.dataset.selected;
+    });
+    this.followed = -1;
+    this.follow();
   }
 
   // Shows the bytes of the block at the report's top, once a frame.
