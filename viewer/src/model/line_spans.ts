@@ -17,23 +17,46 @@ export const kElementsForm = 5;
 const kWordsValue = ascii("</b>");
 const kElementsValue = ascii("<span>");
 
-// The spans of the elements in `line`, the line's first bytes; `whole`
-// when they are all of it (else an element cut at their end is left out).
-export function lineElementSpans(line: Uint8Array, form: number, whole: boolean): ElementSpan[] {
-  const spans: ElementSpan[] = [];
-  const mark = form === kWordsForm ? kWordsValue : form === kElementsForm ? kElementsValue : null;
-  const start = mark ? indexAfter(line, mark) : -1;
-  if (start < 0) return spans;
-  const splitter = new ElementSplitter(form === kWordsForm);
-  const found = (from: number, to: number) => void spans.push({ from: start + from, to: start + to });
-  splitter.push(line.subarray(start), found);
-  if (whole) splitter.end(found);
-  return spans;
+// Fed a line's bytes in parts, from its first on, tells each element's span
+// as soon as it is known; a line of any length is read a part at a time.
+export class LineElements {
+  private readonly mark: Uint8Array | null;
+  private readonly splitter: ElementSplitter;
+  // The bytes read before the value's mark is found, and where the value begins.
+  private head = new Uint8Array(0);
+  private start = -1;
+
+  constructor(form: number) {
+    this.mark = form === kWordsForm ? kWordsValue : form === kElementsForm ? kElementsValue : null;
+    this.splitter = new ElementSplitter(form === kWordsForm);
+  }
+
+  push(part: Uint8Array, found: (span: ElementSpan) => void): void {
+    if (!this.mark) return;
+    const tell = (from: number, to: number) => found({ from: this.start + from, to: this.start + to });
+    if (this.start >= 0) return this.splitter.push(part, tell);
+    const head = new Uint8Array(this.head.length + part.length);
+    head.set(this.head);
+    head.set(part, this.head.length);
+    const at = indexOf(head, this.mark);
+    if (at < 0) {
+      this.head = head;
+      return;
+    }
+    this.start = at + this.mark.length;
+    this.head = new Uint8Array(0);
+    this.splitter.push(head.subarray(this.start), tell);
+  }
+
+  // The line's last bytes were pushed.
+  end(found: (span: ElementSpan) => void): void {
+    if (this.start >= 0) this.splitter.end((from, to) => found({ from: this.start + from, to: this.start + to }));
+  }
 }
 
-function indexAfter(line: Uint8Array, pattern: Uint8Array): number {
-  for (let at = line.indexOf(pattern[0]); at >= 0; at = line.indexOf(pattern[0], at + 1)) {
-    if (bytesAt(line, at, pattern)) return at + pattern.length;
+function indexOf(bytes: Uint8Array, pattern: Uint8Array): number {
+  for (let at = bytes.indexOf(pattern[0]); at >= 0; at = bytes.indexOf(pattern[0], at + 1)) {
+    if (bytesAt(bytes, at, pattern)) return at;
   }
   return -1;
 }

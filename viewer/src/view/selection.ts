@@ -8,7 +8,7 @@
 // shows the bytes of the block whose section is at the report's top.
 import { currentModel, onModelChange, type ShownModel } from "../convert/current_model";
 import type { FieldLine } from "../model/field_map";
-import { kElementsForm, kWordsForm, lineElementSpans, type ElementSpan } from "../model/line_spans";
+import { kElementsForm, kWordsForm, LineElements, type ElementSpan } from "../model/line_spans";
 import { currentReport, type Shown } from "../show_report";
 import { HexPane } from "./hex_pane";
 import { Inspector, type Place } from "./inspector";
@@ -17,9 +17,9 @@ const root = document.documentElement;
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 const kNoRow = 0xffffffff;
-// Bytes read past a click for the element's text, and of a line for its label.
-const kElementText = 512;
+// Bytes of a line read for its label, and of an array line at once at most.
 const kLabelBytes = 256;
+const kScanBytes = 1 << 20;
 const kUnshown = "not shown in the report: ";
 
 interface Selected {
@@ -149,17 +149,20 @@ export class Selection {
     let text = { from: line.reportAt, to: line.reportEnd };
     let element = -1;
     if (isArray(line)) {
-      // The element's text ends within a few bytes past the click.
-      const end = Math.min(line.reportEnd, offset + kElementText);
-      const bytes = await lineBytes(shown, line, end);
-      if (ticket !== this.ticket) return;
+      // The element whose text, or the separator after it, holds the click.
       const at = offset - line.reportAt;
-      const spans = lineElementSpans(bytes, line.form, end === line.reportEnd);
-      element = spans.findIndex((span) => span.from <= at && at < span.to + 2);
-      if (element >= 0) {
+      const found = await scanElements(
+        shown,
+        line,
+        (span) => span.to + 2 > at,
+        () => ticket === this.ticket,
+      );
+      if (ticket !== this.ticket) return;
+      if (found && found.span.from <= at) {
+        element = found.index;
         modelAt += element * line.elementSize;
         length = line.elementSize;
-        text = { from: line.reportAt + spans[element].from, to: line.reportAt + spans[element].to };
+        text = { from: line.reportAt + found.span.from, to: line.reportAt + found.span.to };
       }
     }
     const range = shown.view.rangeOfDrawn(text.from, text.to);
@@ -185,9 +188,14 @@ export class Selection {
     if (isArray(line)) {
       element = Math.floor((offset - line.modelAt) / line.elementSize);
       selected = { modelAt: line.modelAt + element * line.elementSize, length: line.elementSize };
-      const span = await elementText(shown, line, element);
+      const found = await scanElements(
+        shown,
+        line,
+        (_, index) => index === element,
+        () => ticket === this.ticket,
+      );
       if (ticket !== this.ticket) return;
-      if (span) text = { from: line.reportAt + span.from, to: line.reportAt + span.to };
+      if (found) text = { from: line.reportAt + found.span.from, to: line.reportAt + found.span.to };
     }
     const range = await shown.view.showBytes(text.from, text.to - text.from);
     await this.show(ticket, selected, offset, line, element, range);
@@ -213,7 +221,7 @@ export class Selection {
     // The bytes to read, the line's head for its label, and the pane, at once.
     const [bytes, head] = await Promise.all([
       model.file.slice(selected.modelAt, selected.modelAt + 4).arrayBuffer(),
-      line ? lineBytes(shown, line, line.reportAt + kLabelBytes) : null,
+      line ? bytesOf(shown, line.reportAt, Math.min(line.reportEnd, line.reportAt + kLabelBytes)) : null,
       this.hex.select(selected.modelAt, selected.length, cursor),
     ]);
     if (ticket !== this.ticket) return;
@@ -252,27 +260,47 @@ function isArray(line: FieldLine): boolean {
   return (line.form === kWordsForm || line.form === kElementsForm) && line.elementSize > 0;
 }
 
-// The report's bytes of `line`, up to `end` at most.
-async function lineBytes(shown: Shown, line: FieldLine, end = line.reportEnd): Promise<Uint8Array> {
-  const to = Math.min(end, line.reportEnd);
-  const { pieces } = await shown.client.pieces(line.reportAt, to);
-  const bytes = new Uint8Array(Math.max(0, to - line.reportAt));
+// The report's bytes [from, to).
+async function bytesOf(shown: Shown, from: number, to: number): Promise<Uint8Array> {
+  const { pieces } = await shown.client.pieces(from, to);
+  const bytes = new Uint8Array(Math.max(0, to - from));
   for (const piece of pieces) {
-    const from = Math.max(piece.start, line.reportAt);
+    const start = Math.max(piece.start, from);
     const until = Math.min(piece.end, to);
-    if (until > from) bytes.set(piece.bytes.subarray(from - piece.start, until - piece.start), from - line.reportAt);
+    if (until > start) bytes.set(piece.bytes.subarray(start - piece.start, until - piece.start), start - from);
   }
   return bytes;
 }
 
-// Reads element `element`'s text of an array line: the line's bytes are
-// read from its start, more each round, until the element is past.
-async function elementText(shown: Shown, line: FieldLine, element: number): Promise<ElementSpan | null> {
-  for (let size = 4096; ; size *= 4) {
-    const end = Math.min(line.reportEnd, line.reportAt + size);
-    const spans = lineElementSpans(await lineBytes(shown, line, end), line.form, end === line.reportEnd);
-    if (spans.length > element || end === line.reportEnd) return spans[element] ?? null;
+// Reads an array line's elements in turn, a part of the line at a time
+// (the first small, then larger, none of more than kScanBytes, so that no
+// line holds the page up), until `wanted` says one is; null where none is,
+// or `current` says the selection was overtaken.
+async function scanElements(
+  shown: Shown,
+  line: FieldLine,
+  wanted: (span: ElementSpan, index: number) => boolean,
+  current: () => boolean,
+): Promise<{ span: ElementSpan; index: number } | null> {
+  const elements = new LineElements(line.form);
+  let index = 0;
+  let found: { span: ElementSpan; index: number } | null = null;
+  const tell = (span: ElementSpan) => {
+    if (!found && wanted(span, index)) found = { span, index };
+    index++;
+  };
+  for (
+    let at = line.reportAt, size = 4096;
+    at < line.reportEnd && !found;
+    at += size, size = Math.min(4 * size, kScanBytes)
+  ) {
+    const end = Math.min(line.reportEnd, at + size);
+    const bytes = await bytesOf(shown, at, end);
+    if (!current()) return null;
+    elements.push(bytes, tell);
+    if (end === line.reportEnd) elements.end(tell);
   }
+  return found;
 }
 
 // The field a line shows, named as the report names it: its label is the

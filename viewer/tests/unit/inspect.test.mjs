@@ -7,66 +7,70 @@ import { load } from "./load.mjs";
 const { readValues, offsetText, byteText, charText } = await load("model/inspect.ts");
 
 const kTypes = ["u8", "i8", "u16", "i16", "u32", "i32", "f32"];
-const Row = (values) => Object.fromEntries(kTypes.map((type, i) => [type, values[i]]));
-const No = "—";
+const byType = (values) => Object.fromEntries(kTypes.map((type, i) => [type, values[i]]));
+const none = "—";
 
 test("readings of bytes, little-endian, decimal and hex", () => {
   const cases = [
     {
       bytes: [0xff, 0xff, 0xff, 0xff],
-      decimal: Row(["255", "-1", "65535", "-1", "4294967295", "-1", "NaN"]),
-      hex: Row(["0xff", "0xff", "0xffff", "0xffff", "0xffffffff", "0xffffffff", "0xffffffff"]),
+      decimal: byType(["255", "-1", "65535", "-1", "4294967295", "-1", "NaN"]),
+      hex: byType(["0xff", "0xff", "0xffff", "0xffff", "0xffffffff", "0xffffffff", "0xffffffff"]),
     },
     {
       // 1.0f is 0x3f800000; the low 16 bits are 0.
       bytes: [0x00, 0x00, 0x80, 0x3f],
-      decimal: Row(["0", "0", "0", "0", "1065353216", "1065353216", "1"]),
-      hex: Row(["0x00", "0x00", "0x0000", "0x0000", "0x3f800000", "0x3f800000", "0x3f800000"]),
+      decimal: byType(["0", "0", "0", "0", "1065353216", "1065353216", "1"]),
+      hex: byType(["0x00", "0x00", "0x0000", "0x0000", "0x3f800000", "0x3f800000", "0x3f800000"]),
     },
     {
       // 0x80 as i8 is -128; 0xbf008080 is -(1 + 0x8080 / 2^23) / 2 = -0.501960754...,
       // whose neighbours lie 2^-24 away: 7 digits (-0.5019608) read back as another float.
       bytes: [0x80, 0x80, 0x00, 0xbf],
-      decimal: Row(["128", "-128", "32896", "-32640", "3204481152", "-1090486144", "-0.50196075"]),
-      hex: Row(["0x80", "0x80", "0x8080", "0x8080", "0xbf008080", "0xbf008080", "0xbf008080"]),
+      decimal: byType(["128", "-128", "32896", "-32640", "3204481152", "-1090486144", "-0.50196075"]),
+      hex: byType(["0x80", "0x80", "0x8080", "0x8080", "0xbf008080", "0xbf008080", "0xbf008080"]),
     },
     {
       // 0x3dcccccd is the float nearest 0.1: its shortest text is "0.1".
       bytes: [0xcd, 0xcc, 0xcc, 0x3d],
-      decimal: Row(["205", "-51", "52429", "-13107", "1036831949", "1036831949", "0.1"]),
-      hex: Row(["0xcd", "0xcd", "0xcccd", "0xcccd", "0x3dcccccd", "0x3dcccccd", "0x3dcccccd"]),
+      decimal: byType(["205", "-51", "52429", "-13107", "1036831949", "1036831949", "0.1"]),
+      hex: byType(["0xcd", "0xcd", "0xcccd", "0xcccd", "0x3dcccccd", "0x3dcccccd", "0x3dcccccd"]),
     },
     {
       // 0x00000001, the least subnormal, 2^-149 = 1.401e-45: 1e-45 lies nearer it
       // than to 0 or to 2^-148, so one digit reads back.
       bytes: [0x01, 0x00, 0x00, 0x00],
-      decimal: Row(["1", "1", "1", "1", "1", "1", "1e-45"]),
-      hex: Row(["0x01", "0x01", "0x0001", "0x0001", "0x00000001", "0x00000001", "0x00000001"]),
+      decimal: byType(["1", "1", "1", "1", "1", "1", "1e-45"]),
+      hex: byType(["0x01", "0x01", "0x0001", "0x0001", "0x00000001", "0x00000001", "0x00000001"]),
     },
     {
       // 0x80000000 is -0; 0xff800000 is -infinity (below, with 4 bytes).
       bytes: [0x00, 0x00, 0x00, 0x80],
-      decimal: Row(["0", "0", "0", "0", "2147483648", "-2147483648", "-0"]),
-      hex: Row(["0x00", "0x00", "0x0000", "0x0000", "0x80000000", "0x80000000", "0x80000000"]),
+      decimal: byType(["0", "0", "0", "0", "2147483648", "-2147483648", "-0"]),
+      hex: byType(["0x00", "0x00", "0x0000", "0x0000", "0x80000000", "0x80000000", "0x80000000"]),
     },
     {
       bytes: [0x00, 0x00, 0x80, 0xff],
-      decimal: Row(["0", "0", "0", "0", "4286578688", "-8388608", "-Infinity"]),
-      hex: Row(["0x00", "0x00", "0x0000", "0x0000", "0xff800000", "0xff800000", "0xff800000"]),
+      decimal: byType(["0", "0", "0", "0", "4286578688", "-8388608", "-Infinity"]),
+      hex: byType(["0x00", "0x00", "0x0000", "0x0000", "0xff800000", "0xff800000", "0xff800000"]),
     },
     {
       // 0x4b3c614e is 12345678 exactly, which needs 8 digits.
       bytes: [0x4e, 0x61, 0x3c, 0x4b],
-      decimal: Row(["78", "78", "24910", "24910", "1262248270", "1262248270", "12345678"]),
-      hex: Row(["0x4e", "0x4e", "0x614e", "0x614e", "0x4b3c614e", "0x4b3c614e", "0x4b3c614e"]),
+      decimal: byType(["78", "78", "24910", "24910", "1262248270", "1262248270", "12345678"]),
+      hex: byType(["0x4e", "0x4e", "0x614e", "0x614e", "0x4b3c614e", "0x4b3c614e", "0x4b3c614e"]),
     },
     {
       // Three bytes left: the 32-bit types have no value.
       bytes: [0x34, 0x12, 0x7f],
-      decimal: Row(["52", "52", "4660", "4660", No, No, No]),
-      hex: Row(["0x34", "0x34", "0x1234", "0x1234", No, No, No]),
+      decimal: byType(["52", "52", "4660", "4660", none, none, none]),
+      hex: byType(["0x34", "0x34", "0x1234", "0x1234", none, none, none]),
     },
-    { bytes: [0xfe], decimal: Row(["254", "-2", No, No, No, No, No]), hex: Row(["0xfe", "0xfe", No, No, No, No, No]) },
+    {
+      bytes: [0xfe],
+      decimal: byType(["254", "-2", none, none, none, none, none]),
+      hex: byType(["0xfe", "0xfe", none, none, none, none, none]),
+    },
   ];
   for (const { bytes, decimal, hex } of cases) {
     const readings = readValues(Uint8Array.from(bytes));

@@ -4,11 +4,26 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { load } from "./load.mjs";
 
-const { lineElementSpans } = await load("model/line_spans.ts");
+const { LineElements } = await load("model/line_spans.ts");
 
-const Texts = (line, form, whole = true) => {
+// The spans found in `bytes` fed in the parts cut at `cuts`; `whole` when
+// they are the whole line.
+function spansOf(bytes, form, { cuts = [], whole = true } = {}) {
+  const spans = [];
+  const elements = new LineElements(form);
+  const found = (span) => spans.push(span);
+  let at = 0;
+  for (const cut of [...cuts, bytes.length]) {
+    elements.push(bytes.subarray(at, cut), found);
+    at = cut;
+  }
+  if (whole) elements.end(found);
+  return spans;
+}
+
+const textsOf = (line, form, whole = true) => {
   const bytes = Buffer.from(line, "latin1");
-  return lineElementSpans(bytes, form, whole).map(({ from, to }) => bytes.subarray(from, to).toString("latin1"));
+  return spansOf(bytes, form, { whole }).map(({ from, to }) => bytes.subarray(from, to).toString("latin1"));
 };
 
 test("each element's bytes, in each form", () => {
@@ -26,10 +41,18 @@ test("each element's bytes, in each form", () => {
     ["<span>{}</span></br>", 5, []],
     ["<b>Flags = </b>0</br>", 1, []],
   ];
-  for (const [line, form, expected] of cases) assert.deepEqual(Texts(line, form), expected, line);
+  for (const [line, form, expected] of cases) assert.deepEqual(textsOf(line, form), expected, line);
+  // Fed in parts cut at each byte, a line gives the same spans.
+  for (const [line, form] of cases) {
+    const bytes = Buffer.from(line, "latin1");
+    const whole = spansOf(bytes, form);
+    for (let cut = 0; cut <= bytes.length; cut++) {
+      assert.deepEqual(spansOf(bytes, form, { cuts: [cut] }), whole, `${line} cut at ${cut}`);
+    }
+  }
 });
 
 test("a line's first bytes: the element they cut is left out", () => {
-  assert.deepEqual(Texts("<span>{10, 20, 3", 5, false), ["10", "20"]);
-  assert.deepEqual(Texts("<b>d1 = {</b>ffffffff 0", 4, false), ["ffffffff"]);
+  assert.deepEqual(textsOf("<span>{10, 20, 3", 5, false), ["10", "20"]);
+  assert.deepEqual(textsOf("<b>d1 = {</b>ffffffff 0", 4, false), ["ffffffff"]);
 });
