@@ -6,7 +6,8 @@
 //   bytes to report  a click on a byte in the hex pane, some rows from the
 //       one selected, to the mark;
 // each the median of the blocks at 1/8, 2/8, … 7/8 of the table and its
-// last; and the most the browser's renderers held at once
+// last; a byte nine tenths into the largest array block (whose element's
+// text is found by reading its line from the start), once; and the most the browser's renderers held at once
 // (watchRendererMemory) and the longest main-thread task while selecting
 // (watchLongTasks, by CPU time). Prints markdown rows.
 //
@@ -109,6 +110,7 @@ async function Main() {
   const toReport = [];
   let peak = null;
   let long = null;
+  let deepText = "";
   try {
     const tab = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     tab.setDefaultTimeout(kBoundMs);
@@ -129,6 +131,24 @@ async function Main() {
       toReport.push(await TimeSelection(tab, () => tab.click(`#hex .hex-byte[data-at="${at}"]`)));
       await tab.keyboard.press("Escape");
     }
+    // A byte nine tenths into the largest array block: its element's text
+    // is found by reading its line from the start.
+    const largest = entries.reduce((most, entry) => (entry.tag === "U8__" && entry.count > most.count ? entry : most));
+    const deep = largest.offset + Math.floor(0.9 * largest.count);
+    await FieldPoint(tab, entries.indexOf(largest), largest.offset);
+    const cell = await tab.evaluate(async ({ deep, size }) => {
+      // The pane's scroll range maps a far jump to the same share of its rows.
+      const hex = document.getElementById("hex");
+      const total = Math.ceil(size / 16) * 16;
+      const range = Math.min(total, 15_000_000);
+      hex.scrollTop = ((Math.floor(deep / 16) * 16) / (total - hex.clientHeight)) * (range - hex.clientHeight);
+      for (let frame = 0; frame < 20; frame++) await new Promise((resolve) => requestAnimationFrame(resolve));
+      const cells = [...hex.querySelectorAll(".hex-byte")];
+      return cells[Math.floor(cells.length / 2)]?.dataset.at ?? null;
+    }, { deep, size: fs.statSync(model).size });
+    const inArray = cell !== null && Number(cell) >= largest.offset && Number(cell) < largest.offset + largest.count;
+    const deepTime = inArray ? await TimeSelection(tab, () => tab.click(`#hex .hex-byte[data-at="${cell}"]`)) : null;
+    deepText = deepTime === null ? `no byte of it drawn (at ${cell})` : `${Math.round(deepTime)} ms, element ${Number(cell) - largest.offset} of ${largest.count}`;
     long = await tasks.stop();
   } finally {
     peak = await memory.stop().catch(() => null);
@@ -148,6 +168,8 @@ async function Main() {
       `${Milliseconds(toReport)} | ${peakText} | ${longText} |`,
   );
   console.log("| goals | ≤ 50 ms | ≤ 50 ms | ≤ 512 MB | none over 50 ms |");
+  console.log("");
+  console.log(`A byte nine tenths into the largest U8__ line, report from bytes: ${deepText}.`);
 }
 
 Main().catch(Fail);
