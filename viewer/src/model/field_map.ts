@@ -57,8 +57,6 @@ function decode(view: DataView, at: number): Entry {
   };
 }
 
-const isShownLine = (entry: Entry) => entry.kind === 2 && entry.form !== kFormHidden;
-
 // A run of a part's entries whose shown lines lie in [low, high) of the
 // model. A part starts one, and so does a section whose block lies before
 // the run's bytes (a model's blocks, listed in file order, make none), and
@@ -117,9 +115,12 @@ export class FieldMap {
     for (let at = 0; at < entries.length;) {
       if (this.fillingSize === 0) this.beginPart(decode(view, at));
       const count = Math.min(entries.length - at, kBlobBytes - this.fillingSize);
+      let lastShown = -1;
       for (let entry = at; entry < at + count; entry += kEntryBytes) {
-        this.note(decode(view, entry), (this.fillingSize + entry - at) / kEntryBytes);
+        this.note(view, entry, (this.fillingSize + entry - at) / kEntryBytes);
+        if (shownEntry(view, entry / kEntryBytes)) lastShown = entry;
       }
+      if (lastShown >= 0) this.lastShown = decode(view, lastShown);
       this.filling.set(entries.subarray(at, at + count), this.fillingSize);
       this.fillingSize += count;
       at += count;
@@ -201,23 +202,23 @@ export class FieldMap {
     this.segments.push({ part: this.parts.length - 1, first: 0, low: Infinity, high: -Infinity });
   }
 
-  // Brings the index up to `entry`, entry `index` of the part filling.
-  private note(entry: Entry, index: number): void {
+  // Brings the index up to the entry at byte `at` of `view`, entry `index` of the part filling.
+  private note(view: DataView, at: number, index: number): void {
+    const kind = view.getUint8(at);
+    const shown = kind !== 2 || view.getUint8(at + 1) !== kFormHidden;
     const part = this.parts[this.parts.length - 1];
-    if (entry.kind !== 2 || entry.form !== kFormHidden) {
-      if (part.firstShownAt === Infinity) part.firstShownAt = entry.reportAt;
-      this.lastShown = entry;
-    }
+    if (shown && part.firstShownAt === Infinity) part.firstShownAt = reportAtOf(view, at / kEntryBytes);
+    const modelAt = view.getUint32(at + 16, true) + view.getUint32(at + 20, true) * 2 ** 32;
     let segment = this.segments[this.segments.length - 1];
-    if (entry.kind === 1) this.sectionRow = entry.index;
-    const backwards = entry.kind === 1 && segment.low !== Infinity && entry.modelAt < segment.high;
+    if (kind === 1) this.sectionRow = view.getUint32(at + 4, true);
+    const backwards = kind === 1 && segment.low !== Infinity && modelAt < segment.high;
     if (backwards || index - segment.first === kSegmentEntries) {
       segment = { part: this.parts.length - 1, first: index, low: Infinity, high: -Infinity };
       this.segments.push(segment);
     }
-    if (isShownLine(entry)) {
-      segment.low = Math.min(segment.low, entry.modelAt);
-      segment.high = Math.max(segment.high, entry.modelAt + entry.length);
+    if (kind === 2 && shown) {
+      segment.low = Math.min(segment.low, modelAt);
+      segment.high = Math.max(segment.high, modelAt + view.getUint32(at + 24, true));
     }
   }
 
