@@ -4,7 +4,7 @@
 import { Encoding, textOfBytes } from "../model/decode";
 import { ElementSplitter } from "../model/line_elements";
 import { Cursor } from "./cursor";
-import { kShownText } from "./lines";
+import { kShownText, plainBytes } from "./lines";
 import { kShownElements, type ElementDifference } from "./protocol";
 
 // The bytes split at a time.
@@ -97,6 +97,8 @@ export async function compareValues(
   left: { cursor: Cursor; encoding: Encoding; at: number },
   right: { cursor: Cursor; encoding: Encoding; at: number },
   group: boolean,
+  // False when the line will not be listed: its elements are only counted.
+  shown: boolean,
 ): Promise<ValuesCompared> {
   const l = new ValueStream(left.cursor, left.encoding, left.at, group);
   const r = new ValueStream(right.cursor, right.encoding, right.at, group);
@@ -104,17 +106,19 @@ export async function compareValues(
   const elements: ElementDifference[] = [];
   let differing = 0;
   let index = 0;
-  const differ = (
-    leftText: string,
-    rightText: string,
-    leftSpan: [number, number] | null,
-    rightSpan: [number, number] | null,
-  ) => {
+  type Pair = [number, number] | null;
+  const differ = (leftSpan: Pair, rightSpan: Pair) => {
     differing++;
-    if (elements.length < kShownElements) {
-      const span = (s: [number, number] | null) => (s ? { offset: s[0], length: s[1] - s[0] } : null);
-      elements.push({ index, left: span(leftSpan), right: span(rightSpan), leftText, rightText });
-    }
+    if (!shown || elements.length >= kShownElements) return;
+    const span = (s: Pair) => (s ? { offset: s[0], length: s[1] - s[0] } : null);
+    const text = (side: ValueStream, s: Pair) => (s ? side.text(s[0], s[1]) : "");
+    elements.push({
+      index,
+      left: span(leftSpan),
+      right: span(rightSpan),
+      leftText: text(l, leftSpan),
+      rightText: text(r, rightSpan),
+    });
   };
   for (;;) {
     while (l.pending > 0 && r.pending > 0) {
@@ -122,10 +126,14 @@ export async function compareValues(
       const lt = l.to();
       const rf = r.from();
       const rt = r.to();
-      const equal =
-        (sameEncoding && lt - lf === rt - rf && sameBytes(l.cursor, lf, r.cursor, rf, lt - lf)) ||
-        l.text(lf, lt) === r.text(rf, rt);
-      if (!equal) differ(l.text(lf, lt), r.text(rf, rt), [lf, lt], [rf, rt]);
+      if (!(sameEncoding && lt - lf === rt - rf && sameBytes(l.cursor, lf, r.cursor, rf, lt - lf))) {
+        // Plain bytes that differ show differently; others are decoded.
+        const plain =
+          sameEncoding &&
+          plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start) &&
+          plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start);
+        if (plain || l.text(lf, lt) !== r.text(rf, rt)) differ([lf, lt], [rf, rt]);
+      }
       l.shift();
       r.shift();
       index++;
@@ -136,10 +144,9 @@ export async function compareValues(
       [r, l],
     ] as const) {
       while (other.done && other.pending === 0 && side.pending > 0) {
-        const span: [number, number] = [side.from(), side.to()];
-        const text = side.text(span[0], span[1]);
-        if (side === l) differ(text, "", span, null);
-        else differ("", text, null, span);
+        const span: Pair = [side.from(), side.to()];
+        if (side === l) differ(span, null);
+        else differ(null, span);
         side.shift();
         index++;
       }
