@@ -6,7 +6,7 @@
 // element (values.ts).
 import { ascii, bytesAt, Finder, kNewline } from "../model/bytes";
 import { Heading, readHeading, Reader, scanHeading } from "../model/grammar";
-import { kReadBytes } from "./cursor";
+import { kReadBytes, sameLength } from "./cursor";
 import {
   breakAt,
   comparedText,
@@ -388,30 +388,6 @@ type MutableLine = { -readonly [K in keyof LineDifference]: LineDifference[K] };
 // The bytes a link's start "<a href='#" takes, less one: looked back on
 // where a part begins.
 const kLinkReach = 9;
-
-// How many bytes from `a` in `x` and `b` in `y` agree, of `n`: four at a
-// time where both lie alike on four-byte boundaries (the windows begin on
-// them, so whenever the two offsets do).
-function sameLength(x: Uint8Array, a: number, y: Uint8Array, b: number, n: number): number {
-  let k = 0;
-  const ax = x.byteOffset + a;
-  const by = y.byteOffset + b;
-  if ((ax - by) % 4 === 0) {
-    while (k < n && (ax + k) % 4 !== 0 && x[a + k] === y[b + k]) k++;
-    if ((ax + k) % 4 === 0) {
-      const xw = new Int32Array(x.buffer, ax + k, (n - k) >> 2);
-      const yw = new Int32Array(y.buffer, by + k, (n - k) >> 2);
-      const words = xw.length;
-      let w = 0;
-      // Two words a step, then the one left.
-      while (w + 1 < words && xw[w] === yw[w] && xw[w + 1] === yw[w + 1]) w += 2;
-      while (w < words && xw[w] === yw[w]) w++;
-      k += 4 * w;
-    }
-  }
-  while (k < n && x[a + k] === y[b + k]) k++;
-  return k;
-}
 
 // Where a section's close ("</div>" and its newline) that ends before `to`
 // begins in bytes [from, to); -1 when none does.
