@@ -282,6 +282,11 @@ export class LineCompare {
       if (difference) {
         difference.elements = compared.elements;
         difference.elementsDiffering = compared.differing;
+        // A long line's end is known once its value is read.
+        const through = async (side: Side, line: LineAt, end: number) =>
+          line.long ? { offset: line.from, length: (await lineEndAfter(side, end)) - kBreak.length - line.from } : null;
+        difference.left = (await through(this.left, left, compared.leftEnd)) ?? difference.left;
+        difference.right = (await through(this.right, right, compared.rightEnd)) ?? difference.right;
         found.lines.push(difference);
       }
     }

@@ -235,7 +235,8 @@ test("a section longer than the part compared whole streams, element by element"
   const left = report([kBase[0], block(values)]);
   const grown = [...values, 7];
   grown[1_000_000] = 5;
-  const result = await compare(left, report([kBase[0], block(grown)]));
+  const right = report([kBase[0], block(grown)]);
+  const result = await compare(left, right);
   assert.deepEqual(shape(result.blocks), [
     changed("U32_", 1, 1, 3, [
       line("", -1, `U32_-0 [${count}]`, `U32_-0 [${count + 1}]`),
@@ -254,4 +255,6 @@ test("a section longer than the part compared whole streams, element by element"
   ]);
   assert.ok(result.blocks[0].lines[1].leftText.startsWith("{0, 1, 2, "));
   assert.ok(result.blocks[0].lines[1].leftText.length <= 1025);
+  const span = result.blocks[0].lines[1].right;
+  assert.match(right.subarray(span.offset, span.offset + span.length).toString("latin1"), /^<span>{0, 1, .*, 7, }<\/span>$/);
 });
