@@ -169,8 +169,8 @@ export async function compareValues(
         // Plain bytes that differ show differently; others are decoded.
         const plain =
           sameEncoding &&
-          plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start) &&
-          plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start);
+          plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start, l.encoding) &&
+          plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start, r.encoding);
         if (plain || l.text(lf, lt) !== r.text(rf, rt)) differ([lf, lt], [rf, rt]);
       }
       l.shift();
