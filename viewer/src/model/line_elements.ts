@@ -33,9 +33,19 @@ export class ElementSplitter {
     const codes =
       typeof part === "string" ? Uint16Array.from({ length: part.length }, (_, i) => part.charCodeAt(i)) : part;
     const length = codes.length;
-    for (let i = 0; i < length;) {
+    for (let i = 0; i < length && !this.closed;) {
+      // Between elements, any character followed by ", " is an element of
+      // its own (a U8__ byte): the most common array, read three at a time.
+      if (this.from < 0 && this.begun && this.depth === 0 && this.closedAt < 0 && !this.group) {
+        while (i + 2 < length && codes[i + 1] === kComma && codes[i + 2] === kBlank) {
+          found(this.at, this.at + 1);
+          this.at += 3;
+          i += 3;
+        }
+        if (i >= length) break;
+      }
       // Inside an element only one kind of byte can matter: run to it.
-      if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened && !this.closed) {
+      if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened) {
         let next: number;
         if (this.group) next = codes.indexOf(kBlank, i);
         else if (this.depth === 0) next = codes.indexOf(kComma, i);
@@ -47,6 +57,33 @@ export class ElementSplitter {
       }
       this.step(codes[i++], found);
     }
+  }
+
+  // Reads on from `at` (counted as the parts are), between two elements.
+  restart(at: number): void {
+    Object.assign(this, {
+      at,
+      begun: true,
+      from: -1,
+      depth: 0,
+      justOpened: false,
+      comma: -1,
+      closedAt: -1,
+      closed: false,
+    });
+  }
+
+  // Takes the state of `other`, which read the same bytes `shift` earlier.
+  copy(other: ElementSplitter, shift: number): void {
+    const moved = (at: number) => (at >= 0 ? at + shift : at);
+    this.at = other.at + shift;
+    this.begun = other.begun;
+    this.from = moved(other.from);
+    this.depth = other.depth;
+    this.justOpened = other.justOpened;
+    this.comma = moved(other.comma);
+    this.closedAt = moved(other.closedAt);
+    this.closed = other.closed;
   }
 
   // True once the value's closing "}" has been read and what follows it.
