@@ -148,11 +148,18 @@ async function Main() {
     await ClickByte(tab, sdev.offset + 9);
     await Expect(tab, "a byte of SDEV's Flags", sdev.offset + 8, 4,
                  { text: "Flags = ", place: `SDEV #${sdevRow}, record 0: Flags` });
-    // The header's padding, after its root entry, before the first block.
-    await ClickByte(tab, 0x14);
-    const between = await Expect(tab, "a byte between blocks", 0x14, 1);
+    // Bytes no line shows: just past STC_'s two records of 140 bytes, before
+    // the next block; and past the header's last field, the root entry at
+    // 16 (a block of one record, whose size the page cannot tell).
+    const stc = Block("STC_");
+    await ClickByte(tab, stc.offset + stc.count * 140);
+    const between = await Expect(tab, "a byte between blocks", stc.offset + stc.count * 140, 1);
     faults.Same(between.place, "not shown in the report: between blocks", "a byte between blocks: what it says");
     faults.Same(between.reportText, null, "a byte between blocks: nothing highlighted in the report");
+    await ClickByte(tab, 20);
+    const past = await Expect(tab, "a byte past the header's last line", 20, 1);
+    faults.Same(past.place, "not shown in the report: past the last line of MD33 #0: hidden bytes of it, or between blocks",
+                "a byte past the header's last line: what it says");
 
     // Tab reaches the pane; arrows move the byte from TimeLength's last to
     // the reference after it, and the report follows.

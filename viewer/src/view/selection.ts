@@ -17,6 +17,8 @@ const root = document.documentElement;
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 const kNoRow = 0xffffffff;
+// A CHAR block's line, which shows all its bytes.
+const kTextForm = 6;
 // Bytes of a line read for its label, and of an array line at once at most.
 const kLabelBytes = 256;
 const kScanBytes = 1 << 20;
@@ -233,26 +235,52 @@ export class Selection {
     performance.mark("selected");
   }
 
-  // Why no line shows model byte `offset`: it lies in a block, before the
-  // end of the bytes that the block's last line shows (a hidden run), or
-  // outside every block.
+  // Why no line shows model byte `offset`: it lies in a block (before the
+  // block's end: stored but not shown) or in no block. Of a block of
+  // records, the end is its count of records of the size that its first two
+  // records' first lines are apart; of a block shown on one line, that
+  // line's end. A block of one record has no such measure: past its last
+  // line, the byte may be either.
   private async unshown(offset: number): Promise<string> {
     const shown = currentReport();
     const model = this.model;
-    if (!shown || !model) return kUnshown;
+    const between = `${kUnshown}between blocks`;
+    if (!shown || !model) return between;
     const entries = shown.entries;
     let row = -1;
     for (let i = 0; i < entries.count; i++) {
       const at = entries.offset(i);
       if (at <= offset && (row < 0 || at > entries.offset(row))) row = i;
     }
-    if (row < 0) return `${kUnshown}between blocks`;
-    const next = await shown.client.locate({ section: row + 1 }, () => {});
+    if (row < 0) return between;
+    const name = `${entries.tag(row)} #${row}`;
+    const hidden = `${kUnshown}hidden bytes of ${name}`;
+    const [section, next] = await Promise.all(
+      [row, row + 1].map((key) => shown.client.locate({ section: key }, () => {})),
+    );
     const end = next.offset >= 0 ? next.offset : (shown.progress?.size ?? 0);
     const last = end > 0 ? await model.map.lineAtReport(end - 1) : null;
-    const inBlock = last?.kind === "line" && last.sectionRow === row && offset < last.modelAt + last.length;
-    return `${kUnshown}${inBlock ? `hidden bytes of ${entries.tag(row)} #${row}` : "between blocks"}`;
+    if (last?.kind !== "line" || last.sectionRow !== row) return between;
+    if (offset < last.modelAt + last.length) return hidden;
+    if (last.form === kElementsForm || last.form === kTextForm) return between;
+    const size = section.offset >= 0 ? await recordSize(model, section.offset, last.reportEnd) : 0;
+    if (size === 0) return `${kUnshown}past the last line of ${name}: hidden bytes of it, or between blocks`;
+    return offset < entries.offset(row) + entries.entryCount(row) * size ? hidden : between;
   }
+}
+
+// The size of a block's records, from where its section's entry is: how far
+// apart the first lines of its records 0 and 1 are; 0 where it has no
+// record 1 before `end`.
+async function recordSize(model: ShownModel, sectionAt: number, end: number): Promise<number> {
+  const heading = await model.map.lineAtReport(sectionAt);
+  if (heading?.kind !== "section") return 0;
+  const first = await model.map.lineAtReport(heading.reportEnd);
+  for (let line = first; line && line.reportEnd < end;) {
+    line = await model.map.lineAtReport(line.reportEnd);
+    if (line && first && line.record !== first.record) return line.modelAt - first.modelAt;
+  }
+  return 0;
 }
 
 function isArray(line: FieldLine): boolean {
