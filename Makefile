@@ -145,8 +145,8 @@ wasm:
 	$(call build,wasm)
 
 # make screenshot: check the sample's report in headless Chromium and keep
-# pictures of it, of the viewer showing it, and of a model dropped on the
-# viewer, for the README.
+# pictures of it, of the viewer showing it, of a model dropped on the
+# viewer, and of a field selected with its bytes beside it, for the README.
 .PHONY: screenshot
 screenshot: $(VIEWER_PACKAGES) viewer
 	$(call configure,tools)
