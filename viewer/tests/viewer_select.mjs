@@ -174,6 +174,10 @@ async function Main() {
     faults.Same(moved.cursor, sdev.offset + 16, "ArrowRight: the cursor's byte");
     await tab.keyboard.press("ArrowUp");
     await Expect(tab, "ArrowUp: 16 bytes back, in Timeline", sdev.offset, 8, { text: "TimelineI32" });
+    // Blocks start on a row: SDEV's first row ends in TimeLength.
+    await tab.keyboard.press("End");
+    const rowEnd = await Expect(tab, "End: the row's last byte, in TimeLength", sdev.offset + 12, 4, { text: "TimeLength" });
+    faults.Same(rowEnd.cursor, sdev.offset + 15, "End: the cursor's byte");
     await tab.keyboard.press("Escape");
     await WaitSelected(tab, null);
 
