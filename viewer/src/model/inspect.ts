@@ -10,7 +10,7 @@ export interface Reading {
 }
 
 // What a type reads where the model has fewer bytes left than it needs.
-export const kNoValue = "—";
+const kNoValue = "—";
 
 const kTypes: readonly { type: string; size: number; read(view: DataView): number }[] = [
   { type: "u8", size: 1, read: (view) => view.getUint8(0) },
@@ -37,7 +37,7 @@ export function readValues(bytes: Uint8Array): Reading[] {
 // The shortest decimal that reads back as the same 32-bit float: the
 // fewest significant digits (1 to 9, which always suffice) that round-trip
 // through Math.fround.
-export function floatText(value: number): string {
+function floatText(value: number): string {
   if (!Number.isFinite(value) || value === 0) return Object.is(value, -0) ? "-0" : String(value);
   for (let digits = 1; digits < 9; digits++) {
     const near = Number(value.toPrecision(digits));

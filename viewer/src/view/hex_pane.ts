@@ -8,7 +8,7 @@ import { byteText, charText, offsetText } from "../model/inspect";
 import { Scaler } from "./heights";
 
 // Pixels per row, as styles.css sets them.
-export const kRowHeight = 16;
+const kRowHeight = 16;
 const kRowBytes = 16;
 // Rows drawn beyond the view on each side.
 const kSlack = 8;
