@@ -17,6 +17,8 @@ const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) 
 
 export interface Shown {
   readonly name: string;
+  // The report's file, when it was given one (not a stream).
+  readonly file: Blob | null;
   readonly client: ModelClient;
   view: ReportView | null;
   toc: Toc | null;
@@ -68,7 +70,8 @@ export function refuse(text: string): void {
 
 // What shown reports do once their first screen is drawn (land on the
 // address's hash), set by the page.
-export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry };
+// onView: a view and block list were made for the report shown (a compare marks them).
+export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry, onView: () => {} };
 
 // The encoding the reader chose, null for the one the fixed rule guesses.
 let chosenEncoding: Encoding | null = null;
@@ -134,6 +137,7 @@ export function showReport(input: ReportInput): void {
       order.value = "table";
       order.onchange = () => session.toc?.sort(order.value === "size" ? "size" : "table");
       document.title = `${input.name} - Quorbel report viewer`;
+      hooks.onView();
     },
     onRefused: () => {
       if (shown === session) refuse(`${input.name}: ${kNotAReport}`);
@@ -183,6 +187,7 @@ export function showReport(input: ReportInput): void {
   });
   const session: Shown = {
     name: input.name,
+    file: "file" in input ? input.file : null,
     client,
     view: null,
     toc: null,

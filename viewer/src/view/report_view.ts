@@ -49,6 +49,8 @@ export class ReportView {
   private settled: (() => void)[] = [];
   onStrange: (offset: number) => void = () => {};
   onDrawn: () => void = () => {};
+  // Told too, each time the view has drawn (beside onDrawn, which the page sets).
+  private readonly drawnListeners = new Set<() => void>();
 
   constructor(
     private readonly scroller: HTMLElement,
@@ -147,6 +149,37 @@ export class ReportView {
     return range;
   }
 
+  // Calls `listener` each time the view has drawn; returns what stops it.
+  listenDrawn(listener: () => void): () => void {
+    this.drawnListeners.add(listener);
+    return () => this.drawnListeners.delete(listener);
+  }
+
+  // The ranges of text that the drawn pieces show of each span, for the
+  // spans (in byte order) that any drawn piece holds; the rest give none.
+  drawnRanges(spans: readonly { offset: number; length: number }[]): Range[] {
+    const pieces = [...this.drawn.values()].sort((a, b) => a.message.start - b.message.start);
+    if (pieces.length === 0) return [];
+    const from = pieces[0].message.start;
+    const to = pieces[pieces.length - 1].message.end;
+    let low = 0;
+    for (let high = spans.length; low < high;) {
+      const middle = (low + high) >> 1;
+      if (spans[middle].offset + spans[middle].length <= from) low = middle + 1;
+      else high = middle;
+    }
+    const ranges: Range[] = [];
+    for (let i = low; i < spans.length && spans[i].offset < to; i++) {
+      const { offset, length } = spans[i];
+      const texts = pieces
+        .filter((drawn) => drawn.message.end > offset && drawn.message.start < offset + length)
+        .flatMap((drawn) => drawn.texts);
+      const range = texts.length > 0 ? this.rangeOf(texts, offset, offset + length) : null;
+      if (range && !range.collapsed) ranges.push(range);
+    }
+    return ranges;
+  }
+
   private onScroll(): void {
     if (this.takeScroll()) void this.update();
   }
@@ -225,6 +258,7 @@ export class ReportView {
     this.running = false;
     delete this.scroller.dataset.busy;
     this.onDrawn();
+    for (const listener of this.drawnListeners) listener();
     const waiting = this.settled;
     this.settled = [];
     for (const resolve of waiting) resolve();
