@@ -113,6 +113,8 @@ VIEWER_BEFORE_COMMIT := 061545a
 bench-viewer: bench-build $(VIEWER_PACKAGES) viewer $(VIEWER_BEFORE)/index.html
 	node viewer/bench/bench_viewer.mjs --page $(VIEWER_PAGE) --before-page $(VIEWER_BEFORE)/index.html \
 	  --quorbel $(BENCH_BUILD)/Quorbel --bench-tool $(BENCH_BUILD)/tools/make_bench_model --work $(BENCH_BUILD)/viewer
+	node viewer/bench/bench_compare.mjs --page $(VIEWER_PAGE) --quorbel $(BENCH_BUILD)/Quorbel \
+	  --bench-tool $(BENCH_BUILD)/tools/make_bench_model --work $(BENCH_BUILD)/viewer
 
 $(VIEWER_BEFORE)/index.html:
 	rm -rf $(VIEWER_BEFORE) && mkdir -p $(VIEWER_BEFORE)/source

@@ -92,7 +92,7 @@ export async function openCompare(left: File, right: File, onProgress: (fraction
   if (stop.signal.aborted) return;
   opening = null;
   showReport({ name: left.name, file: reports[0] });
-  begin(reports[0], right.name, reports[1]);
+  begin(left.name, reports[0], right.name, reports[1]);
 }
 
 // Compares the report shown with `file`; what stops it is said.
@@ -112,14 +112,18 @@ async function compareWith(file: File): Promise<void> {
   }
   if (stop.signal.aborted || currentReport() !== shown) return;
   opening = null;
-  begin(left, file.name, right);
+  begin(shown.name, left, file.name, right);
 }
 
-function begin(left: Blob, rightName: string, right: Blob): void {
+function begin(leftName: string, left: Blob, rightName: string, right: Blob): void {
   root.dataset.mode = "compare";
   const holder = byId("report-b");
   holder.hidden = false;
-  const list = new CompareList(byId("compare-summary"), (index) => void goTo(index));
+  const list = new CompareList(
+    byId("compare-summary"),
+    { left: leftName, right: rightName },
+    (index) => void goTo(index),
+  );
   const side = new CompareSide(
     holder,
     rightName,

@@ -22,9 +22,13 @@ export class CompareList {
 
   constructor(
     private readonly holder: HTMLElement,
+    names: { left: string; right: string },
     private readonly onChoose: (index: number) => void,
   ) {
     const document = holder.ownerDocument;
+    const compared = document.createElement("div");
+    compared.className = "compare-names";
+    compared.textContent = `${names.left} (left) compared with ${names.right} (right)`;
     this.head = document.createElement("div");
     this.head.className = "compare-head";
     this.list = document.createElement("ol");
@@ -36,7 +40,7 @@ export class CompareList {
       const item = (event.target as HTMLElement).closest<HTMLElement>("[data-index]");
       if (item) this.choose(Number(item.dataset.index));
     };
-    holder.replaceChildren(this.head, this.list);
+    holder.replaceChildren(compared, this.head, this.list);
     holder.hidden = false;
     holder.dataset.state = "running";
     holder.dataset.count = "0";

@@ -35,6 +35,21 @@ export class CompareSide {
     });
     this.client = client;
     client.openFile(file, encoding);
+    // Its links lead within it, and leave the address (which names the left's places) as it is.
+    holder.onclick = (event) => {
+      const link = (event.target as HTMLElement).closest("a[href]");
+      if (!link) return;
+      event.preventDefault();
+      void this.land((link.getAttribute("href") ?? "").slice(1));
+    };
+  }
+
+  // Shows the place a link names (a_X or i_N).
+  private async land(name: string): Promise<void> {
+    if (!/^(a_[0-9a-f]{1,8}|i_[0-9]{1,10})$/.test(name)) return;
+    const place = await this.client.locate({ name }, () => {});
+    if (place.offset >= 0)
+      await this.view?.showOffset(place.offset, (piece) => piece.querySelector(`a[name='${name}']`));
   }
 
   close(): void {
