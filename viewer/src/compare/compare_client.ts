@@ -11,7 +11,15 @@ export function startCompare(
   void encodings;
   const timer = setTimeout(() => {
     events.progress(1);
-    events.done({ pairing: "index", pairs: 0, added: 0, removed: 0, changed: 0, complete: left.size === right.size });
+    events.done({
+      pairing: "index",
+      pairs: 0,
+      added: 0,
+      removed: 0,
+      changed: 0,
+      complete: left.size === right.size,
+      stopped: null,
+    });
   });
   return { cancel: () => clearTimeout(timer) };
 }

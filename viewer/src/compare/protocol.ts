@@ -37,6 +37,7 @@ export interface CompareSummary {
   readonly removed: number;
   readonly changed: number;
   readonly complete: boolean;
+  readonly stopped: string | null;
 }
 export interface CompareEvents {
   progress(fraction: number): void;

@@ -122,7 +122,7 @@ export class CompareList {
         : `${plural(total, "block")} differ: ${added.toLocaleString("en")} added, ` +
           `${removed.toLocaleString("en")} removed, ${changed.toLocaleString("en")} changed`;
     if (!summary) text = `Comparing, ${Math.floor(fraction * 100)}%: ${text}`;
-    else if (!summary.complete) text += " (the compare could not read all of both reports)";
+    else if (!summary.complete) text += `; not all compared${summary.stopped ? `: ${summary.stopped}` : ""}`;
     this.head.textContent = text;
   }
 
@@ -149,7 +149,9 @@ export class CompareList {
     kind.textContent = block.kind;
     title.append(kind, ` ${block.tag} ${rows}`);
     if (block.kind === "changed")
-      title.append(`: ${plural(block.differing, "field or element", "fields or elements")} differ`);
+      title.append(
+        `: ${plural(block.differing, "field or element", "fields or elements")} differ${block.differing === 1 ? "s" : ""}`,
+      );
     item.appendChild(title);
     for (const line of block.lines) item.appendChild(this.line(line));
     return item;
@@ -161,7 +163,7 @@ export class CompareList {
     row.className = "compare-line";
     const label = document.createElement("span");
     label.className = "compare-label";
-    label.textContent = `${line.label || "heading"} [${line.record}]`;
+    label.textContent = line.record < 0 ? "heading" : `${line.label ? `${line.label} ` : ""}[${line.record}]`;
     row.append(label, " ");
     const texts = (left: string, right: string, present: [boolean, boolean]) => {
       const was = document.createElement("del");
