@@ -9,7 +9,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 import { ConverterPlugin, kBundle } from "./converter_plugin.mjs";
-import { ModelPlugin } from "./model_plugin.mjs";
+import { ComparePlugin, ModelPlugin } from "./model_plugin.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const output = path.resolve(process.argv[2] ?? path.join(here, "..", "build", "viewer"));
@@ -25,7 +25,7 @@ try {
 const bundle = await esbuild.build({
   ...kBundle,
   entryPoints: [path.join(here, "src", "main.ts")],
-  plugins: [ConverterPlugin(path.join(output, "quorbel.wasm")), ModelPlugin()],
+  plugins: [ConverterPlugin(path.join(output, "quorbel.wasm")), ModelPlugin(), ComparePlugin()],
 });
 const script = bundle.outputFiles[0].text.trimEnd();
 const style = (await esbuild.transform(fs.readFileSync(path.join(here, "src", "styles.css"), "utf8"),

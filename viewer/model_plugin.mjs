@@ -1,6 +1,7 @@
-// The esbuild plugin that puts the model's worker into the page: the module
-// "model:worker" is the worker's script, bundled on its own, as text (a
-// page opened from a file cannot load it from beside it).
+// The esbuild plugins that put the page's workers into it: the module
+// "NAME:worker" is that worker's script, bundled on its own, as text (a
+// page opened from a file cannot load it from beside it). "model:worker"
+// reads the report shown, "compare:worker" compares two reports.
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
@@ -8,15 +9,19 @@ import { kBundle } from "./converter_plugin.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-export function ModelPlugin() {
+function WorkerPlugin(name, entry) {
   return {
-    name: "model",
+    name,
     setup(build) {
-      build.onResolve({ filter: /^model:worker$/ }, (args) => ({ path: args.path, namespace: "model" }));
-      build.onLoad({ filter: /^model:worker$/, namespace: "model" }, async () => {
-        const worker = await esbuild.build({ ...kBundle, entryPoints: [path.join(here, "src", "model", "worker.ts")] });
+      const filter = new RegExp(`^${name}:worker$`);
+      build.onResolve({ filter }, (args) => ({ path: args.path, namespace: name }));
+      build.onLoad({ filter, namespace: name }, async () => {
+        const worker = await esbuild.build({ ...kBundle, entryPoints: [path.join(here, "src", ...entry)] });
         return { contents: worker.outputFiles[0].text, loader: "text" };
       });
     },
   };
 }
+
+export const ModelPlugin = () => WorkerPlugin("model", ["model", "worker.ts"]);
+export const ComparePlugin = () => WorkerPlugin("compare", ["compare", "worker.ts"]);

@@ -8,3 +8,9 @@ declare module "model:worker" {
 declare class FileReaderSync {
   readAsArrayBuffer(blob: Blob): ArrayBuffer;
 }
+
+// Made by the viewer's build: the compare worker's bundled script, as text.
+declare module "compare:worker" {
+  const script: string;
+  export default script;
+}

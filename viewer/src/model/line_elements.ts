@@ -1,0 +1,131 @@
+// The elements of an array line's value as the viewer shows it. A
+// primitive array "{e0, e1, (a, b), [..], }" splits at the ", " that stand
+// outside brackets; a group of words "{w0 w1 }" (its "{" may be left out,
+// as the label holds it) splits at its blanks. A one-character element
+// (a U8__ byte shown as itself) may be a bracket, a comma, a blank or a
+// "}": a bracket opens only where an element begins and is not followed by
+// ", ", and "}" closes the value only where it is not followed by ",".
+
+const kComma = 0x2c;
+const kBlank = 0x20;
+const kOpenBrace = 0x7b;
+const kCloseBrace = 0x7d;
+const isOpening = (code: number) => code === 0x28 || code === 0x5b || code === kOpenBrace;
+const isClosing = (code: number) => code === 0x29 || code === 0x5d || code === kCloseBrace;
+
+// Fed the value's text (or its bytes, in any encoding that keeps ASCII as
+// itself) in parts; tells each element's [from, to), counted from the
+// first part's start, as soon as it is known.
+export class ElementSplitter {
+  private at = 0;
+  private begun = false;
+  private from = -1; // the element being read began here, -1 between elements
+  private depth = 0;
+  private justOpened = false;
+  private comma = -1; // a "," at depth 0 that may end the element
+  private closedAt = -1; // a "}" that may close the value
+  private closed = false;
+
+  constructor(private readonly group: boolean) {}
+
+  push(part: string | Uint8Array, found: (from: number, to: number) => void): void {
+    if (typeof part === "string") {
+      for (let i = 0; i < part.length; i++) this.step(part.charCodeAt(i), found);
+    } else {
+      for (let i = 0; i < part.length; i++) this.step(part[i], found);
+    }
+  }
+
+  // True once the value's closing "}" has been read and what follows it.
+  get done(): boolean {
+    return this.closed;
+  }
+
+  // The value ended: an element still open (a value cut short) ends there.
+  end(found: (from: number, to: number) => void): void {
+    if (!this.closed && this.closedAt < 0 && this.from >= 0) found(this.from, this.comma >= 0 ? this.comma : this.at);
+    this.closed = true;
+  }
+
+  private step(code: number, found: (from: number, to: number) => void): void {
+    const at = this.at++;
+    if (this.closed) return;
+    if (!this.begun) {
+      this.begun = true;
+      if (code === kOpenBrace) return;
+    }
+    if (this.group) {
+      if (this.closedAt >= 0) {
+        this.closed = true;
+        return;
+      }
+      if (this.from < 0) {
+        if (code === kCloseBrace) this.closedAt = at;
+        else if (code !== kBlank) this.from = at;
+      } else if (code === kBlank) {
+        found(this.from, at);
+        this.from = -1;
+      }
+      return;
+    }
+    if (this.closedAt >= 0) {
+      // "}" followed by "," was an element; followed by anything else, it closed the value.
+      if (code !== kComma) {
+        this.closed = true;
+        return;
+      }
+      this.closedAt = -1;
+      this.from = at - 1;
+    }
+    if (this.from < 0) {
+      if (code === kCloseBrace) {
+        this.closedAt = at;
+        return;
+      }
+      this.from = at;
+      if (isOpening(code)) {
+        this.depth = 1;
+        this.justOpened = true;
+      }
+      return;
+    }
+    if (this.depth > 0) {
+      if (this.justOpened && code === kComma) {
+        // "(, ": the bracket was an element of its own.
+        this.depth = 0;
+      } else {
+        this.justOpened = false;
+        if (isOpening(code)) this.depth++;
+        else if (isClosing(code)) this.depth--;
+        return;
+      }
+    }
+    this.justOpened = false;
+    if (this.comma >= 0) {
+      if (code === kBlank) {
+        found(this.from, this.comma);
+        this.from = -1;
+        this.comma = -1;
+        return;
+      }
+      this.comma = -1;
+    }
+    if (code === kComma) this.comma = at;
+  }
+}
+
+// A value's text is a group of words unless it ends as an array does.
+function isGroup(text: string): boolean {
+  const end = text.trimEnd();
+  return !(end.endsWith(", }") || end === "{}");
+}
+
+// The elements of a whole value's text.
+export function elementSpans(text: string): [number, number][] {
+  const spans: [number, number][] = [];
+  const splitter = new ElementSplitter(isGroup(text));
+  const found = (from: number, to: number) => void spans.push([from, to]);
+  splitter.push(text, found);
+  splitter.end(found);
+  return spans;
+}
