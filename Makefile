@@ -156,6 +156,8 @@ screenshot: $(VIEWER_PACKAGES) viewer
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
 	node viewer/screenshot_model.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 --out docs
+	node viewer/screenshot_compare.mjs --page $(VIEWER_PAGE) --compare-tool build/tools/tools/make_compare_models \
+	  --work build/tools/browser/compare --out docs
 
 # The viewer: npm ci when viewer/node_modules is missing or older than the
 # lock file, then type-check and bundle into one page. The page embeds the converter, built first where its toolchain is installed;

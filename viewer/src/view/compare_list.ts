@@ -119,7 +119,7 @@ export class CompareList {
     let text =
       total === 0 && summary
         ? "No difference: the two reports show the same blocks and lines"
-        : `${plural(total, "block")} differ: ${added.toLocaleString("en")} added, ` +
+        : `${plural(total, "block")} differ${total === 1 ? "s" : ""}: ${added.toLocaleString("en")} added, ` +
           `${removed.toLocaleString("en")} removed, ${changed.toLocaleString("en")} changed`;
     if (!summary) text = `Comparing, ${Math.floor(fraction * 100)}%: ${text}`;
     else if (!summary.complete) text += `; not all compared${summary.stopped ? `: ${summary.stopped}` : ""}`;
