@@ -39,6 +39,8 @@ export class Side {
   offsets = new Uint32Array(0);
   // Where the outer section's rows end: the first block's section begins.
   rowsEnd = 0;
+  // Where the next section to read begins.
+  pos = 0;
   // Why this report stopped making sense before its end, and where.
   stop: string | null = null;
   private byOffset: Uint32Array | null = null;
@@ -92,7 +94,7 @@ export class Side {
       this.counts[row] = line.count;
       this.offsets[row] = line.offset;
     }
-    this.rowsEnd = at;
+    this.rowsEnd = this.pos = at;
     return null;
   }
 

@@ -41,6 +41,11 @@ export class ElementSplitter {
     return this.closed;
   }
 
+  // Where the value ends, past its closing "}", once `done`; else -1.
+  get valueEnd(): number {
+    return this.closed && this.closedAt >= 0 ? this.closedAt + 1 : -1;
+  }
+
   // The value ended: an element still open (a value cut short) ends there.
   end(found: (from: number, to: number) => void): void {
     if (!this.closed && this.closedAt < 0 && this.from >= 0) found(this.from, this.comma >= 0 ? this.comma : this.at);
