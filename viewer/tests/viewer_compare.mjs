@@ -19,20 +19,48 @@ import { Arguments, Fail, Faults, Load, OpenViewer, ReportOf, Run, Scratch, Sett
 const kWhat = "the compare of two models was NOT checked in a browser";
 const kHeldBytes = 192 << 20;
 
-// What each copy differs in from base, as the summary lists it: an entry's
-// title, then its lines; and the texts its first difference highlights on
-// the left and the right (null where a side shows only its section).
+// What each copy differs in from base (make_compare_models says what it
+// changes), as the summary shows it: its head, then each entry's title and
+// lines; the texts that its first difference highlights on the left and the
+// right; and the rows of the left that the block list marks.
 const kCopies = {
-  field: [],
-  array: [],
-  inserted: [],
-};
-
-// The block list's marks that each copy makes: row of the left => kind.
-const kMarks = {
-  field: {},
-  array: {},
-  inserted: {},
+  // The second SD3V record's TimeLength, 500 made 750.
+  field: {
+    head: "1 block differs: 0 added, 0 removed, 1 changed",
+    entries: [
+      { title: "changed SD3V #6: 1 field or element differs", lines: ["record 1: TimeLength = 500 → TimeLength = 750"] },
+    ],
+    shows: { left: "TimeLength = 500", right: "TimeLength = 750" },
+    marks: { 6: "changed" },
+  },
+  // The first U32_ block grown from 1, 2, 3, 4 to 1, 2, 3, 4, 5; the STS_
+  // record's reference to it counts 5; every later block lies 16 bytes on.
+  array: {
+    head: "2 blocks differ: 0 added, 0 removed, 2 changed",
+    entries: [
+      {
+        title: "changed U32_ #4: 2 fields or elements differ",
+        lines: ["heading: U32_-0 [4] → U32_-0 [5]", "record 0: first differing elements [4] (none) → 5"],
+      },
+      {
+        title: "changed STS_ #7: 1 field or element differs",
+        lines: ["record 0: AnimationIDsU32 =  [4]: #4 → AnimationIDsU32 =  [5]: #4"],
+      },
+    ],
+    shows: { left: "0x60 U32_ [4]", right: "0x60 U32_ [5]" },
+    marks: { 4: "changed", 7: "changed" },
+  },
+  // A REAL block inserted as entry 1: the table holds one more, every later
+  // block lies 16 bytes on and every later index is one more.
+  inserted: {
+    head: "2 blocks differ: 1 added, 0 removed, 1 changed",
+    entries: [
+      { title: "changed MD33 #0: 1 field or element differs", lines: ["record 0: Table Size: 9 → Table Size: 10"] },
+      { title: "added REAL right #1", lines: [] },
+    ],
+    shows: { left: "Table Size: 9", right: "Table Size: 10" },
+    marks: { 0: "changed" },
+  },
 };
 
 function Summary(tab) {
@@ -57,7 +85,7 @@ function HighlightedInView(tab) {
       const holder = range.startContainer.parentElement.closest("#report, #report-b");
       const view = holder.getBoundingClientRect();
       const box = range.getBoundingClientRect();
-      if (box.bottom > view.top && box.top < view.bottom) texts[holder.id === "report" ? "left" : "right"].push(range.toString());
+      if (box.bottom > view.top && box.top < view.bottom) texts[holder.id === "report" ? "left" : "right"].push(range.toString().trim());
     }
     return texts;
   });
@@ -100,18 +128,19 @@ async function CheckCompare(faults, tab, name) {
   const expected = kCopies[name];
   await Compared(tab);
   const summary = await Summary(tab);
-  faults.Same(summary.entries, expected.map(({ title, lines }) => ({ title, lines })), `${name}: the summary's entries`);
-  faults.Same(summary.count, expected.length, `${name}: data-count`);
+  faults.Same(summary.head, expected.head, `${name}: the summary's head`);
+  faults.Same(summary.entries, expected.entries, `${name}: the summary's entries`);
+  faults.Same(summary.count, expected.entries.length, `${name}: data-count`);
   faults.Same(await tab.evaluate(() => document.documentElement.dataset.mode), "compare", `${name}: mode`);
   faults.Same(await tab.evaluate(() => document.documentElement.dataset.difference), "0", `${name}: opened at the first difference`);
   const shown = await HighlightedInView(tab);
-  const first = expected[0].shows;
   for (const side of ["left", "right"]) {
-    if (first[side] !== null) faults.Expect(shown[side].includes(first[side]), `${name}: the ${side} shows ${JSON.stringify(first[side])} highlighted, in view: got ${JSON.stringify(shown[side])}`);
+    const text = expected.shows[side];
+    faults.Expect(shown[side].includes(text), `${name}: the ${side} shows ${JSON.stringify(text)} highlighted, in view: got ${JSON.stringify(shown[side])}`);
   }
-  faults.Same(await Marks(tab), kMarks[name], `${name}: the block list's marks`);
+  faults.Same(await Marks(tab), expected.marks, `${name}: the block list's marks`);
   // Through the differences and back, stopping at each end.
-  const last = expected.length - 1;
+  const last = expected.entries.length - 1;
   await tab.focus("#report");
   const forward = [];
   for (let i = 0; i <= last; i++) forward.push(await Press(tab, i % 2 === 0 ? "]" : "F7"));

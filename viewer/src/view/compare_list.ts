@@ -163,7 +163,8 @@ export class CompareList {
     row.className = "compare-line";
     const label = document.createElement("span");
     label.className = "compare-label";
-    label.textContent = line.record < 0 ? "heading" : `${line.label ? `${line.label} ` : ""}[${line.record}]`;
+    // The texts hold the label: the entry names the record.
+    label.textContent = line.record < 0 ? "heading:" : `record ${line.record}:`;
     row.append(label, " ");
     const texts = (left: string, right: string, present: [boolean, boolean]) => {
       const was = document.createElement("del");
@@ -177,6 +178,7 @@ export class CompareList {
       return row;
     }
     row.append("first differing elements");
+    if (line.label) row.append(` of ${line.label}`);
     line.elements.forEach((element, i) => {
       row.append(i === 0 ? " " : ", ", `[${element.index}] `);
       row.append(...texts(element.leftText, element.rightText, [element.left !== null, element.right !== null]));
