@@ -1,5 +1,6 @@
 // A window over a report held in a Blob, read by slice() in parts: the
 // compare holds only the bytes it is working on, never a whole report.
+// The part after the window is read ahead while the window is worked on.
 
 // The bytes read at a time.
 export const kReadBytes = 4 << 20;
@@ -8,6 +9,7 @@ export class Cursor {
   bytes = new Uint8Array(0);
   // The report's offset of bytes[0].
   start = 0;
+  private ahead: { from: number; to: number; bytes: Promise<ArrayBuffer> } | null = null;
   constructor(private readonly blob: Blob) {}
 
   get size(): number {
@@ -24,20 +26,39 @@ export class Cursor {
   }
 
   // Makes [from, from + length) at hand (as far as the report goes),
-  // dropping what lies before `from`; reads at least kReadBytes on.
-  async load(from: number, length: number): Promise<void> {
-    if (this.has(from, length)) return;
-    const to = Math.min(this.size, Math.max(from + length, this.end + kReadBytes, from + kReadBytes));
+  // dropping what lies before `from` (the window begins on an 8-byte
+  // boundary at or before it); reads at least kReadBytes on.
+  async load(wanted: number, length: number): Promise<void> {
+    if (this.has(wanted, length)) return;
+    const from = wanted - (wanted % 8);
+    const to = Math.min(this.size, Math.max(wanted + length, this.end + kReadBytes, from + kReadBytes));
     const kept = from >= this.start && from < this.end ? this.bytes.subarray(from - this.start) : null;
     const readFrom = kept ? this.end : from;
-    const read = new Uint8Array(await this.blob.slice(readFrom, to).arrayBuffer());
-    if (kept && kept.length > 0) {
-      const bytes = new Uint8Array(kept.length + read.length);
-      bytes.set(kept);
-      bytes.set(read, kept.length);
+    const parts: Uint8Array<ArrayBuffer>[] = kept && kept.length > 0 ? [kept] : [];
+    let at = readFrom;
+    while (at < to) {
+      const ahead = this.ahead;
+      this.ahead = null;
+      const read = ahead && ahead.from === at ? ahead : { from: at, to, bytes: this.blob.slice(at, to).arrayBuffer() };
+      if (read.to < this.size) {
+        const next = Math.max(read.to, to);
+        const end = Math.min(this.size, next + kReadBytes);
+        this.ahead = { from: next, to: end, bytes: this.blob.slice(next, end).arrayBuffer() };
+      }
+      const bytes = new Uint8Array(await read.bytes);
+      parts.push(bytes);
+      at = read.from + bytes.length;
+      if (bytes.length === 0) break;
+    }
+    if (parts.length === 1) this.bytes = parts[0];
+    else {
+      const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+      let offset = 0;
+      for (const part of parts) {
+        bytes.set(part, offset);
+        offset += part.length;
+      }
       this.bytes = bytes;
-    } else {
-      this.bytes = read;
     }
     this.start = from;
   }

@@ -120,6 +120,12 @@ export class LineCompare {
     found: LinesCompared,
   ): Promise<{ left: Span; right: Span } | null> {
     const { left, right } = this;
+    if (await this.sameBodies(leftPlace.bodyStart, rightPlace.bodyStart)) {
+      return {
+        left: { offset: leftPlace.start, length: left.pos - leftPlace.start },
+        right: { offset: rightPlace.start, length: right.pos - rightPlace.start },
+      };
+    }
     const leftClose = await closeAt(left, leftPlace.start, leftPlace.bodyStart, kWholeSection);
     const rightClose = await closeAt(right, rightPlace.start, rightPlace.bodyStart, kWholeSection);
     if (leftClose === -2 || rightClose === -2) {
@@ -139,6 +145,35 @@ export class LineCompare {
       left: { offset: leftPlace.start, length: left.pos - leftPlace.start },
       right: { offset: rightPlace.start, length: right.pos - rightPlace.start },
     };
+  }
+
+  // True when the bodies from these offsets hold the same bytes up to the
+  // left's close, which then show the same (in one encoding, references
+  // numbered alike or none); both sides' pos then set past their close.
+  // Read as they stream, a part at a time: the common case, fast.
+  private async sameBodies(leftFrom: number, rightFrom: number): Promise<boolean> {
+    if (!this.sameEncoding) return false;
+    const l = this.left.cursor;
+    const r = this.right.cursor;
+    for (let a = leftFrom, b = rightFrom; ;) {
+      if (!l.has(a, kLineReach)) await l.load(Math.max(leftFrom, a - kDivClose.length), kReadBytes);
+      if (!r.has(b, kLineReach)) await r.load(Math.max(rightFrom, b - kDivClose.length), kReadBytes);
+      const n = Math.min(l.end - a, r.end - b);
+      if (n <= 0) return false;
+      const lb = l.bytes;
+      const la = a - l.start;
+      const close = closeIn(lb, la, la + n);
+      const end = close >= 0 ? close + kDivCloseLine.length : la + n;
+      if (sameLength(lb, la, r.bytes, b - r.start, end - la) < end - la) return false;
+      if (!this.sameNumbers && hasLink(lb, Math.max(0, la - kLinkReach), end)) return false;
+      if (close >= 0) {
+        this.left.pos = l.start + end;
+        this.right.pos = b + (end - la);
+        return true;
+      }
+      a += n;
+      b += n;
+    }
   }
 
   // Two whole bodies, both in the windows.
@@ -320,6 +355,48 @@ interface LineAt {
 }
 
 type MutableLine = { -readonly [K in keyof LineDifference]: LineDifference[K] };
+
+// The bytes a link's start "<a href='#" takes, less one: looked back on
+// where a part begins.
+const kLinkReach = 9;
+
+// How many bytes from `a` in `x` and `b` in `y` agree, of `n`: four at a
+// time where both lie alike on four-byte boundaries (the windows begin on
+// them, so whenever the two offsets do).
+function sameLength(x: Uint8Array, a: number, y: Uint8Array, b: number, n: number): number {
+  let k = 0;
+  const ax = x.byteOffset + a;
+  const by = y.byteOffset + b;
+  if ((ax - by) % 4 === 0) {
+    while (k < n && (ax + k) % 4 !== 0 && x[a + k] === y[b + k]) k++;
+    if ((ax + k) % 4 === 0) {
+      const xw = new Int32Array(x.buffer, ax + k, (n - k) >> 2);
+      const yw = new Int32Array(y.buffer, by + k, (n - k) >> 2);
+      const words = xw.length;
+      let w = 0;
+      // Two words a step, then the one left.
+      while (w + 1 < words && xw[w] === yw[w] && xw[w + 1] === yw[w + 1]) w += 2;
+      while (w < words && xw[w] === yw[w]) w++;
+      k += 4 * w;
+    }
+  }
+  while (k < n && x[a + k] === y[b + k]) k++;
+  return k;
+}
+
+// Where a section's close ("</div>" and its newline) that ends before `to`
+// begins in bytes [from, to); -1 when none does.
+function closeIn(bytes: Uint8Array, from: number, to: number): number {
+  for (
+    let newline = bytes.indexOf(kNewline, from);
+    newline >= 0 && newline < to;
+    newline = bytes.indexOf(kNewline, newline + 1)
+  ) {
+    // The close may begin before `from`, in the bytes kept from the part before.
+    if (bytesAt(bytes, newline - kDivClose.length, kDivClose)) return newline - kDivClose.length;
+  }
+  return -1;
+}
 
 // The lines of a body in the window, each with its label and record.
 function linesOf(side: Side, from: number, to: number): LineAt[] {

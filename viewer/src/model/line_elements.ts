@@ -12,6 +12,7 @@ const kOpenBrace = 0x7b;
 const kCloseBrace = 0x7d;
 const isOpening = (code: number) => code === 0x28 || code === 0x5b || code === kOpenBrace;
 const isClosing = (code: number) => code === 0x29 || code === 0x5d || code === kCloseBrace;
+const isBracket = (code: number) => isOpening(code) || isClosing(code);
 
 // Fed the value's text (or its bytes, in any encoding that keeps ASCII as
 // itself) in parts; tells each element's [from, to), counted from the
@@ -29,10 +30,22 @@ export class ElementSplitter {
   constructor(private readonly group: boolean) {}
 
   push(part: string | Uint8Array, found: (from: number, to: number) => void): void {
-    if (typeof part === "string") {
-      for (let i = 0; i < part.length; i++) this.step(part.charCodeAt(i), found);
-    } else {
-      for (let i = 0; i < part.length; i++) this.step(part[i], found);
+    const codes =
+      typeof part === "string" ? Uint16Array.from({ length: part.length }, (_, i) => part.charCodeAt(i)) : part;
+    const length = codes.length;
+    for (let i = 0; i < length;) {
+      // Inside an element only one kind of byte can matter: run to it.
+      if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened && !this.closed) {
+        let next: number;
+        if (this.group) next = codes.indexOf(kBlank, i);
+        else if (this.depth === 0) next = codes.indexOf(kComma, i);
+        else for (next = i; next < length && !isBracket(codes[next]); next++);
+        if (next < 0) next = length;
+        this.at += next - i;
+        i = next;
+        if (i >= length) break;
+      }
+      this.step(codes[i++], found);
     }
   }
 
