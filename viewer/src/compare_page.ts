@@ -284,6 +284,11 @@ export function compareKey(event: KeyboardEvent): boolean {
   return true;
 }
 
+// The compared report's view, for keys that `target` (in it) takes.
+export function comparedViewAt(target: HTMLElement): ReportView | null {
+  return target.closest("#report-b") ? (session?.side.view ?? null) : null;
+}
+
 export function setUpCompare(): void {
   hooks.onView = attachLeft;
   const input = byId<HTMLInputElement>("compare-open");

@@ -1,6 +1,6 @@
 // The page: opening a file, links and history, find, the block list and
 // the keys; the report itself is shown by show_report.ts.
-import { compareKey, endCompare, openCompare, setUpCompare } from "./compare_page";
+import { comparedViewAt, compareKey, endCompare, openCompare, setUpCompare } from "./compare_page";
 import { openModel } from "./convert/open_model";
 import { kSectionOpen } from "./model/grammar";
 import { bytesAt } from "./model/bytes";
@@ -151,7 +151,7 @@ function focusFind(event: KeyboardEvent): void {
 // The keys that scroll a plain page, in the report area: a page is the
 // view less an eighth, a line 40 pixels, as in Chromium.
 function scrollKey(event: KeyboardEvent): boolean {
-  const view = currentReport()?.view;
+  const view = comparedViewAt(event.target as HTMLElement) ?? currentReport()?.view;
   if (!view) return false;
   const page = view.viewHeight * 0.875;
   const steps: Record<string, number> = { PageDown: page, PageUp: -page, ArrowDown: 40, ArrowUp: -40, " ": page };

@@ -7,7 +7,8 @@
 // differences that the copy made (stated here by hand); the compare opens
 // at the first one, in view on both sides with its texts highlighted; ]
 // and [ (and F7, Shift+F7) move through the differences and stop at the
-// ends; the block list marks the rows changed. Base against itself has no
+// ends; the block list marks the rows changed; the scrolling keys in the
+// compared report scroll it alone. Base against itself has no
 // difference; a model whose report passes what the page keeps in memory is
 // refused for a compare, with the way round said; a single file opened
 // after ends the compare; at 480 px the two sides stack.
@@ -176,6 +177,18 @@ async function Main() {
       await tab.setInputFiles("#open", [model("base"), model(name)]);
       await CheckCompare(faults, tab, name);
     }
+
+    // The scrolling keys in the compared report scroll it, and only it.
+    const Tops = () => tab.evaluate(() => ["report", "report-b"].map((id) => document.getElementById(id).scrollTop));
+    await tab.focus("#report-b");
+    await tab.keyboard.press("End");
+    await Settled(tab);
+    const [leftBefore, rightEnd] = await Tops();
+    await tab.keyboard.press("Home");
+    await Settled(tab);
+    const [leftAfter, rightHome] = await Tops();
+    faults.Expect(rightEnd > 0 && rightHome === 0 && leftAfter === leftBefore,
+                  `End and Home in the compared report: its tops ${rightEnd}, ${rightHome}; the left's ${leftBefore}, ${leftAfter}`);
 
     // At 480 px the sides stack.
     await tab.setViewportSize({ width: 480, height: 800 });
