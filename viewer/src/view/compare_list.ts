@@ -3,11 +3,13 @@
 // many fields or elements differ and its first differing lines, both texts
 // of each. It is a list box: the arrows, Home and End move the current
 // entry, Enter or Space (or a click) chooses it. `holder` carries
-// data-state ("running", then "done") and data-count, the entries listed.
+// data-state ("running", then "done") and data-count, the differences found.
 import type { BlockDifference, CompareSummary, LineDifference } from "../compare/protocol";
 
-// What an entry shows of a text at most.
+// What an entry shows of a text at most, and the entries listed at most
+// (the keys still go to every difference).
 const kShownChars = 160;
+const kListedDifferences = 1000;
 
 const clip = (text: string) => (text.length > kShownChars ? `${text.slice(0, kShownChars)}…` : text);
 const plural = (count: number, one: string, many = `${one}s`) =>
@@ -64,7 +66,7 @@ export class CompareList {
       const index = this.blocks.length;
       this.blocks.push(block);
       this.counts[block.kind]++;
-      this.list.appendChild(this.entry(block, index));
+      if (index < kListedDifferences) this.list.appendChild(this.entry(block, index));
     }
     this.holder.dataset.count = String(this.blocks.length);
   }
@@ -97,7 +99,7 @@ export class CompareList {
   }
 
   private onKey(event: KeyboardEvent): void {
-    const last = this.blocks.length - 1;
+    const last = Math.min(this.blocks.length, kListedDifferences) - 1;
     if (last < 0) return;
     const moves: Record<string, number> = { ArrowDown: 1, ArrowUp: -1 };
     let index = this.current;
@@ -121,6 +123,7 @@ export class CompareList {
         ? "No difference: the two reports show the same blocks and lines"
         : `${plural(total, "block")} differ${total === 1 ? "s" : ""}: ${added.toLocaleString("en")} added, ` +
           `${removed.toLocaleString("en")} removed, ${changed.toLocaleString("en")} changed`;
+    if (this.blocks.length > kListedDifferences) text += `, the first ${kListedDifferences} listed`;
     if (!summary) text = `Comparing, ${Math.floor(fraction * 100)}%: ${text}`;
     else if (!summary.complete) text += `; not all compared${summary.stopped ? `: ${summary.stopped}` : ""}`;
     this.head.textContent = text;
