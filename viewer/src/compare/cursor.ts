@@ -63,3 +63,27 @@ export class Cursor {
     this.start = from;
   }
 }
+
+// How many bytes from `a` in `x` and `b` in `y` agree, of `n`: four at a
+// time where both lie alike on four-byte boundaries (the windows begin on
+// them, so whenever the two offsets do).
+export function sameLength(x: Uint8Array, a: number, y: Uint8Array, b: number, n: number): number {
+  let k = 0;
+  const ax = x.byteOffset + a;
+  const by = y.byteOffset + b;
+  if ((ax - by) % 4 === 0) {
+    while (k < n && (ax + k) % 4 !== 0 && x[a + k] === y[b + k]) k++;
+    if ((ax + k) % 4 === 0) {
+      const xw = new Int32Array(x.buffer, ax + k, (n - k) >> 2);
+      const yw = new Int32Array(y.buffer, by + k, (n - k) >> 2);
+      const words = xw.length;
+      let w = 0;
+      // Two words a step, then the one left.
+      while (w + 1 < words && xw[w] === yw[w] && xw[w + 1] === yw[w + 1]) w += 2;
+      while (w < words && xw[w] === yw[w]) w++;
+      k += 4 * w;
+    }
+  }
+  while (k < n && x[a + k] === y[b + k]) k++;
+  return k;
+}

@@ -5,7 +5,7 @@
 // compare element by element. Texts are compared as the viewer shows
 // them, references through the pairing of rows: "#N" and a link to a
 // block's offset stand for the row they name, paired or not.
-import { ascii, bytesAt, Finder } from "../model/bytes";
+import { ascii, bytesAt, Finder, kAmp } from "../model/bytes";
 import { Encoding, parsedText, rawText } from "../model/decode";
 
 export const kBreak = ascii("</br>");
@@ -56,9 +56,23 @@ export function shownText(bytes: Uint8Array, from: number, to: number, encoding:
 export function labelOf(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
   const close = kBoldClose.next(bytes, from, Math.min(to, from + 512));
   if (close < 0) return "";
-  const text = parsedText(withoutTags(rawText(bytes, from, close, encoding)));
+  const raw = plainBytes(bytes, from, close)
+    ? String.fromCharCode(...bytes.subarray(from, close))
+    : rawText(bytes, from, close, encoding);
+  const text = parsedText(withoutTags(raw));
   const equals = text.indexOf(" = ");
   return (equals >= 0 ? text.slice(0, equals) : text.replace(/ =\s*\{?\s*$/, "").replace(/:\s*$/, "")).trim();
+}
+
+// True when bytes [from, to) are printable ASCII and no character
+// reference: text that reads as itself in any encoding, so that two such
+// runs show the same exactly when their bytes are the same.
+export function plainBytes(bytes: Uint8Array, from: number, to: number): boolean {
+  for (let i = from; i < to; i++) {
+    const byte = bytes[i];
+    if (byte < 0x20 || byte > 0x7e || byte === kAmp) return false;
+  }
+  return true;
 }
 
 // Names what a reference or a link points at in a form both sides share.

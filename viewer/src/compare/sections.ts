@@ -6,8 +6,19 @@
 // element (values.ts).
 import { ascii, bytesAt, Finder, kNewline } from "../model/bytes";
 import { Heading, readHeading, Reader, scanHeading } from "../model/grammar";
-import { kReadBytes } from "./cursor";
-import { breakAt, comparedText, hasLink, kBreak, kShownText, labelOf, lineKind, type Places, shownText } from "./lines";
+import { kReadBytes, sameLength } from "./cursor";
+import {
+  breakAt,
+  comparedText,
+  hasLink,
+  kBreak,
+  kShownText,
+  labelOf,
+  lineKind,
+  plainBytes,
+  type Places,
+  shownText,
+} from "./lines";
 import { kShownLines, type LineDifference, type Span } from "./protocol";
 import { kLineReach, type Side, type Tags } from "./table";
 import { compareValues } from "./values";
@@ -240,25 +251,44 @@ export class LineCompare {
     const leftKind = lineKind(l.bytes, lf, left.long ? lf + 64 : left.to - l.start);
     const rightKind = lineKind(r.bytes, rf, right.long ? rf + 64 : right.to - r.start);
     if (leftKind.kind === "field" || leftKind.kind !== rightKind.kind) {
+      const lt = left.to - l.start;
+      const rt = right.to - r.start;
+      // Plain lines without links that differ in bytes show differently.
+      const plain =
+        this.sameEncoding &&
+        plainBytes(l.bytes, lf, lt) &&
+        plainBytes(r.bytes, rf, rt) &&
+        !hasLink(l.bytes, lf, lt) &&
+        !hasLink(r.bytes, rf, rt);
       const same =
+        !plain &&
         !left.long &&
         !right.long &&
-        comparedText(l.bytes, lf, left.to - l.start, this.left.encoding, this.leftPlaces) ===
-          comparedText(r.bytes, rf, right.to - r.start, this.right.encoding, this.rightPlaces);
+        comparedText(l.bytes, lf, lt, this.left.encoding, this.leftPlaces) ===
+          comparedText(r.bytes, rf, rt, this.right.encoding, this.rightPlaces);
       if (!same) this.lone(left, right, found);
       return unchanged;
     }
-    const difference = this.difference(left, right);
+    const shown = found.lines.length < kShownLines;
+    const difference = shown ? this.difference(left, right) : null;
     const compared = await compareValues(
       { cursor: l, encoding: this.left.encoding, at: l.start + leftKind.elements },
       { cursor: r, encoding: this.right.encoding, at: r.start + rightKind.elements },
       leftKind.kind === "group",
+      shown,
     );
     if (compared.differing > 0) {
-      difference.elements = compared.elements;
-      difference.elementsDiffering = compared.differing;
       found.differing += compared.differing;
-      this.add(difference, found);
+      if (difference) {
+        difference.elements = compared.elements;
+        difference.elementsDiffering = compared.differing;
+        // A long line's end is known once its value is read.
+        const through = async (side: Side, line: LineAt, end: number) =>
+          line.long ? { offset: line.from, length: (await lineEndAfter(side, end)) - kBreak.length - line.from } : null;
+        difference.left = (await through(this.left, left, compared.leftEnd)) ?? difference.left;
+        difference.right = (await through(this.right, right, compared.rightEnd)) ?? difference.right;
+        found.lines.push(difference);
+      }
     }
     return { leftEnd: compared.leftEnd, rightEnd: compared.rightEnd };
   }
@@ -266,13 +296,10 @@ export class LineCompare {
   // A line on one side only, or two that differ as wholes.
   private lone(left: LineAt | null, right: LineAt | null, found: LinesCompared): void {
     found.differing++;
-    this.add(this.difference(left, right), found);
+    if (found.lines.length < kShownLines) found.lines.push(this.difference(left, right));
   }
 
-  private add(difference: LineDifference, found: LinesCompared): void {
-    if (found.lines.length < kShownLines) found.lines.push(difference);
-  }
-
+  // A difference to list: its texts and label read from the windows.
   private difference(left: LineAt | null, right: LineAt | null): MutableLine {
     const text = (side: Side, line: LineAt | null) => {
       if (!line) return "";
@@ -280,8 +307,14 @@ export class LineCompare {
       const to = line.long ? Math.min(side.cursor.bytes.length, from + 4 * kShownText) : line.to - side.cursor.start;
       return shownText(side.cursor.bytes, from, to, side.encoding);
     };
+    const line = (left ?? right)!;
+    const side = left ? this.left : this.right;
+    const from = line.from - side.cursor.start;
+    const label =
+      line.label ??
+      labelOf(side.cursor.bytes, from, Math.min(side.cursor.bytes.length, from + kLineReach), side.encoding);
     return {
-      label: (left ?? right)!.label,
+      label,
       record: (left ?? right)!.record,
       left: left ? { offset: left.from, length: left.to - left.from } : null,
       right: right ? { offset: right.from, length: right.to - right.from } : null,
@@ -350,7 +383,8 @@ interface LineAt {
   readonly from: number;
   readonly to: number;
   readonly record: number;
-  readonly label: string;
+  // Null where it is read only when the line differs.
+  readonly label: string | null;
   readonly long: boolean;
 }
 
@@ -359,30 +393,6 @@ type MutableLine = { -readonly [K in keyof LineDifference]: LineDifference[K] };
 // The bytes a link's start "<a href='#" takes, less one: looked back on
 // where a part begins.
 const kLinkReach = 9;
-
-// How many bytes from `a` in `x` and `b` in `y` agree, of `n`: four at a
-// time where both lie alike on four-byte boundaries (the windows begin on
-// them, so whenever the two offsets do).
-function sameLength(x: Uint8Array, a: number, y: Uint8Array, b: number, n: number): number {
-  let k = 0;
-  const ax = x.byteOffset + a;
-  const by = y.byteOffset + b;
-  if ((ax - by) % 4 === 0) {
-    while (k < n && (ax + k) % 4 !== 0 && x[a + k] === y[b + k]) k++;
-    if ((ax + k) % 4 === 0) {
-      const xw = new Int32Array(x.buffer, ax + k, (n - k) >> 2);
-      const yw = new Int32Array(y.buffer, by + k, (n - k) >> 2);
-      const words = xw.length;
-      let w = 0;
-      // Two words a step, then the one left.
-      while (w + 1 < words && xw[w] === yw[w] && xw[w + 1] === yw[w + 1]) w += 2;
-      while (w < words && xw[w] === yw[w]) w++;
-      k += 4 * w;
-    }
-  }
-  while (k < n && x[a + k] === y[b + k]) k++;
-  return k;
-}
 
 // Where a section's close ("</div>" and its newline) that ends before `to`
 // begins in bytes [from, to); -1 when none does.
@@ -399,11 +409,11 @@ function closeIn(bytes: Uint8Array, from: number, to: number): number {
 }
 
 // The lines of a body in the window, each with its label and record.
-function linesOf(side: Side, from: number, to: number): LineAt[] {
+function linesOf(side: Side, from: number, to: number): (LineAt & { readonly label: string })[] {
   const cursor = side.cursor;
   const bytes = cursor.bytes;
   const base = cursor.start;
-  const lines: LineAt[] = [];
+  const lines: (LineAt & { readonly label: string })[] = [];
   let record = 0;
   for (let at = from - base; at < to - base;) {
     let end = breakAt(bytes, at, to - base);
@@ -430,9 +440,7 @@ async function nextLine(side: Side, at: number, record: number): Promise<LineAt 
   if (!cursor.has(at, kLineReach)) await cursor.load(at, kReadBytes);
   if (bytesAt(cursor.bytes, at - cursor.start, kDivCloseLine)) return null;
   const line = (to: number, long: boolean): LineAt => {
-    const from = at - cursor.start;
-    const end = long ? Math.min(cursor.bytes.length, from + kLineReach) : to - cursor.start;
-    return { from: at, to, record, label: labelOf(cursor.bytes, from, end, side.encoding), long };
+    return { from: at, to, record, label: null, long };
   };
   for (let reach = kLineReach; ; reach *= 2) {
     if (!cursor.has(at, reach)) await cursor.load(at, reach);

@@ -3,12 +3,15 @@
 // bounded memory: elements past the shorter side differ.
 import { Encoding, textOfBytes } from "../model/decode";
 import { ElementSplitter } from "../model/line_elements";
-import { Cursor } from "./cursor";
-import { kShownText } from "./lines";
+import { Cursor, sameLength } from "./cursor";
+import { kShownText, plainBytes } from "./lines";
 import { kShownElements, type ElementDifference } from "./protocol";
 
 // The bytes split at a time.
 const kPart = 256 << 10;
+// A run of equal bytes at least this long between two elements is split
+// on the left alone, its elements counted as equal pairs.
+const kSkipLeast = 1024;
 
 class ValueStream {
   private readonly splitter: ElementSplitter;
@@ -68,6 +71,39 @@ class ValueStream {
     }
   }
 
+  // Splits again from `at`, between two elements, dropping what was split past it.
+  restartAt(at: number): void {
+    this.queue = [];
+    this.head = 0;
+    this.at = at;
+    this.splitter.restart(at - this.start);
+  }
+
+  // Splits the `length` bytes at hand from where it stands; the elements
+  // that end in them are counted, not kept.
+  countThrough(length: number): number {
+    let count = 0;
+    const cursor = this.cursor;
+    this.splitter.push(cursor.bytes.subarray(this.at - cursor.start, this.at + length - cursor.start), () => count++);
+    this.at += length;
+    this.noteDone();
+    return count;
+  }
+
+  // Takes the state `other` reached, over the same bytes.
+  follow(other: ValueStream, at: number): void {
+    this.splitter.copy(other.splitter, at - this.start - (other.at - other.start));
+    this.at = at;
+    this.noteDone();
+  }
+
+  private noteDone(): void {
+    if (this.splitter.done) {
+      this.done = true;
+      this.end = this.start + this.splitter.valueEnd;
+    }
+  }
+
   text(from: number, to: number): string {
     const base = this.cursor.start;
     const text = textOfBytes(this.cursor.bytes, from - base, Math.min(to, from + 4 * kShownText) - base, this.encoding);
@@ -97,6 +133,8 @@ export async function compareValues(
   left: { cursor: Cursor; encoding: Encoding; at: number },
   right: { cursor: Cursor; encoding: Encoding; at: number },
   group: boolean,
+  // False when the line will not be listed: its elements are only counted.
+  shown: boolean,
 ): Promise<ValuesCompared> {
   const l = new ValueStream(left.cursor, left.encoding, left.at, group);
   const r = new ValueStream(right.cursor, right.encoding, right.at, group);
@@ -104,17 +142,22 @@ export async function compareValues(
   const elements: ElementDifference[] = [];
   let differing = 0;
   let index = 0;
-  const differ = (
-    leftText: string,
-    rightText: string,
-    leftSpan: [number, number] | null,
-    rightSpan: [number, number] | null,
-  ) => {
+  // Where the last pair compared ends on each side, -1 when unknown.
+  let lastLeft = -1;
+  let lastRight = -1;
+  type Pair = [number, number] | null;
+  const differ = (leftSpan: Pair, rightSpan: Pair) => {
     differing++;
-    if (elements.length < kShownElements) {
-      const span = (s: [number, number] | null) => (s ? { offset: s[0], length: s[1] - s[0] } : null);
-      elements.push({ index, left: span(leftSpan), right: span(rightSpan), leftText, rightText });
-    }
+    if (!shown || elements.length >= kShownElements) return;
+    const span = (s: Pair) => (s ? { offset: s[0], length: s[1] - s[0] } : null);
+    const text = (side: ValueStream, s: Pair) => (s ? side.text(s[0], s[1]) : "");
+    elements.push({
+      index,
+      left: span(leftSpan),
+      right: span(rightSpan),
+      leftText: text(l, leftSpan),
+      rightText: text(r, rightSpan),
+    });
   };
   for (;;) {
     while (l.pending > 0 && r.pending > 0) {
@@ -122,13 +165,19 @@ export async function compareValues(
       const lt = l.to();
       const rf = r.from();
       const rt = r.to();
-      const equal =
-        (sameEncoding && lt - lf === rt - rf && sameBytes(l.cursor, lf, r.cursor, rf, lt - lf)) ||
-        l.text(lf, lt) === r.text(rf, rt);
-      if (!equal) differ(l.text(lf, lt), r.text(rf, rt), [lf, lt], [rf, rt]);
+      if (!(sameEncoding && lt - lf === rt - rf && sameBytes(l.cursor, lf, r.cursor, rf, lt - lf))) {
+        // Plain bytes that differ show differently; others are decoded.
+        const plain =
+          sameEncoding &&
+          plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start) &&
+          plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start);
+        if (plain || l.text(lf, lt) !== r.text(rf, rt)) differ([lf, lt], [rf, rt]);
+      }
       l.shift();
       r.shift();
       index++;
+      lastLeft = lt;
+      lastRight = rt;
     }
     // Past the shorter value: each element left differs.
     for (const [side, other] of [
@@ -136,17 +185,40 @@ export async function compareValues(
       [r, l],
     ] as const) {
       while (other.done && other.pending === 0 && side.pending > 0) {
-        const span: [number, number] = [side.from(), side.to()];
-        const text = side.text(span[0], span[1]);
-        if (side === l) differ(text, "", span, null);
-        else differ("", text, null, span);
+        const span: Pair = [side.from(), side.to()];
+        if (side === l) differ(span, null);
+        else differ(null, span);
         side.shift();
         index++;
       }
     }
     if (l.done && r.done && l.pending === 0 && r.pending === 0) break;
+    if (l.pending === 0 && r.pending === 0 && !l.done && !r.done && lastLeft >= 0) {
+      const separator = group ? 1 : 2;
+      const count = await skipEqual(l, r, lastLeft + separator, lastRight + separator);
+      lastLeft = -1;
+      if (count >= 0) {
+        index += count;
+        continue;
+      }
+    }
     const next = !l.done && (r.done || l.pending <= r.pending) ? l : r;
     await next.feed();
   }
   return { leftEnd: l.end, rightEnd: r.end, differing, elements };
+}
+
+// Where both sides stand between elements at `leftAt` and `rightAt` before
+// a run of equal bytes: splits the run on the left, follows on the right,
+// and returns the elements it held; -1 (nothing done) for a short run.
+async function skipEqual(l: ValueStream, r: ValueStream, leftAt: number, rightAt: number): Promise<number> {
+  if (!l.cursor.has(leftAt, kSkipLeast)) await l.cursor.load(leftAt, kPart);
+  if (!r.cursor.has(rightAt, kSkipLeast)) await r.cursor.load(rightAt, kPart);
+  const length = Math.min(l.cursor.end - leftAt, r.cursor.end - rightAt);
+  const run = sameLength(l.cursor.bytes, leftAt - l.cursor.start, r.cursor.bytes, rightAt - r.cursor.start, length);
+  if (run < kSkipLeast) return -1;
+  l.restartAt(leftAt);
+  const count = l.countThrough(run);
+  r.follow(l, rightAt + run);
+  return count;
 }

@@ -49,6 +49,33 @@ export class ElementSplitter {
     }
   }
 
+  // Reads on from `at` (counted as the parts are), between two elements.
+  restart(at: number): void {
+    Object.assign(this, {
+      at,
+      begun: true,
+      from: -1,
+      depth: 0,
+      justOpened: false,
+      comma: -1,
+      closedAt: -1,
+      closed: false,
+    });
+  }
+
+  // Takes the state of `other`, which read the same bytes `shift` earlier.
+  copy(other: ElementSplitter, shift: number): void {
+    const moved = (at: number) => (at >= 0 ? at + shift : at);
+    this.at = other.at + shift;
+    this.begun = other.begun;
+    this.from = moved(other.from);
+    this.depth = other.depth;
+    this.justOpened = other.justOpened;
+    this.comma = moved(other.comma);
+    this.closedAt = moved(other.closedAt);
+    this.closed = other.closed;
+  }
+
   // True once the value's closing "}" has been read and what follows it.
   get done(): boolean {
     return this.closed;
