@@ -256,5 +256,8 @@ test("a section longer than the part compared whole streams, element by element"
   assert.ok(result.blocks[0].lines[1].leftText.startsWith("{0, 1, 2, "));
   assert.ok(result.blocks[0].lines[1].leftText.length <= 1025);
   const span = result.blocks[0].lines[1].right;
-  assert.match(right.subarray(span.offset, span.offset + span.length).toString("latin1"), /^<span>{0, 1, .*, 7, }<\/span>$/);
+  assert.match(
+    right.subarray(span.offset, span.offset + span.length).toString("latin1"),
+    /^<span>{0, 1, .*, 7, }<\/span>$/,
+  );
 });
