@@ -5,7 +5,7 @@
 // compare element by element. Texts are compared as the viewer shows
 // them, references through the pairing of rows: "#N" and a link to a
 // block's offset stand for the row they name, paired or not.
-import { ascii, bytesAt, Finder, kAmp } from "../model/bytes";
+import { ascii, bytesAt, Finder, kAmp, kReturn } from "../model/bytes";
 import { Encoding, parsedText, rawText } from "../model/decode";
 
 export const kBreak = ascii("</br>");
@@ -56,7 +56,7 @@ export function shownText(bytes: Uint8Array, from: number, to: number, encoding:
 export function labelOf(bytes: Uint8Array, from: number, to: number, encoding: Encoding): string {
   const close = kBoldClose.next(bytes, from, Math.min(to, from + 512));
   if (close < 0) return "";
-  const raw = plainBytes(bytes, from, close)
+  const raw = plainBytes(bytes, from, close, "utf-8")
     ? String.fromCharCode(...bytes.subarray(from, close))
     : rawText(bytes, from, close, encoding);
   const text = parsedText(withoutTags(raw));
@@ -64,13 +64,16 @@ export function labelOf(bytes: Uint8Array, from: number, to: number, encoding: E
   return (equals >= 0 ? text.slice(0, equals) : text.replace(/ =\s*\{?\s*$/, "").replace(/:\s*$/, "")).trim();
 }
 
-// True when bytes [from, to) are printable ASCII and no character
-// reference: text that reads as itself in any encoding, so that two such
-// runs show the same exactly when their bytes are the same.
-export function plainBytes(bytes: Uint8Array, from: number, to: number): boolean {
+// True when bytes [from, to) read as text that no other bytes read as in
+// `encoding`: no NUL, CR or character reference (which the parser drops,
+// folds or replaces) and, in an encoding of more than one byte a
+// character, ASCII alone (a broken sequence reads as U+FFFD, whatever its
+// bytes). Two such runs show the same exactly when their bytes are the same.
+export function plainBytes(bytes: Uint8Array, from: number, to: number, encoding: Encoding): boolean {
+  const highest = encoding === "utf-8" || encoding === "gb18030" ? 0x7f : 0xff;
   for (let i = from; i < to; i++) {
     const byte = bytes[i];
-    if (byte < 0x20 || byte > 0x7e || byte === kAmp) return false;
+    if (byte > highest || byte === 0 || byte === kReturn || byte === kAmp) return false;
   }
   return true;
 }

@@ -256,8 +256,8 @@ export class LineCompare {
       // Plain lines without links that differ in bytes show differently.
       const plain =
         this.sameEncoding &&
-        plainBytes(l.bytes, lf, lt) &&
-        plainBytes(r.bytes, rf, rt) &&
+        plainBytes(l.bytes, lf, lt, this.left.encoding) &&
+        plainBytes(r.bytes, rf, rt, this.right.encoding) &&
         !hasLink(l.bytes, lf, lt) &&
         !hasLink(r.bytes, rf, rt);
       const same =

@@ -15,9 +15,20 @@ const kSkipLeast = 1024;
 
 class ValueStream {
   private readonly splitter: ElementSplitter;
-  // The elements split and not yet compared, as [from, to) pairs.
-  private queue: number[] = [];
+  // The elements split and not yet compared, as [from, to) pairs in
+  // queue[head, tail).
+  private queue = new Float64Array(1024);
   private head = 0;
+  private tail = 0;
+  private readonly found = (from: number, to: number) => {
+    if (this.tail + 2 > this.queue.length) {
+      const larger = new Float64Array(this.queue.length * 2);
+      larger.set(this.queue.subarray(0, this.tail));
+      this.queue = larger;
+    }
+    this.queue[this.tail++] = this.start + from;
+    this.queue[this.tail++] = this.start + to;
+  };
   private at: number;
   done = false;
   end = -1;
@@ -33,7 +44,7 @@ class ValueStream {
   }
 
   get pending(): number {
-    return (this.queue.length - this.head) >> 1;
+    return (this.tail - this.head) >> 1;
   }
   from(): number {
     return this.queue[this.head];
@@ -43,15 +54,12 @@ class ValueStream {
   }
   shift(): void {
     this.head += 2;
-    if (this.head === this.queue.length) {
-      this.queue = [];
-      this.head = 0;
-    }
+    if (this.head === this.tail) this.head = this.tail = 0;
   }
 
   async feed(): Promise<void> {
     const cursor = this.cursor;
-    const found = (from: number, to: number) => void this.queue.push(this.start + from, this.start + to);
+    const found = this.found;
     if (this.at >= cursor.end) {
       if (this.at >= cursor.size) {
         this.splitter.end(found);
@@ -73,8 +81,7 @@ class ValueStream {
 
   // Splits again from `at`, between two elements, dropping what was split past it.
   restartAt(at: number): void {
-    this.queue = [];
-    this.head = 0;
+    this.head = this.tail = 0;
     this.at = at;
     this.splitter.restart(at - this.start);
   }
@@ -169,8 +176,8 @@ export async function compareValues(
         // Plain bytes that differ show differently; others are decoded.
         const plain =
           sameEncoding &&
-          plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start) &&
-          plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start);
+          plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start, l.encoding) &&
+          plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start, r.encoding);
         if (plain || l.text(lf, lt) !== r.text(rf, rt)) differ([lf, lt], [rf, rt]);
       }
       l.shift();

@@ -33,9 +33,9 @@ export class ElementSplitter {
     const codes =
       typeof part === "string" ? Uint16Array.from({ length: part.length }, (_, i) => part.charCodeAt(i)) : part;
     const length = codes.length;
-    for (let i = 0; i < length;) {
+    for (let i = 0; i < length && !this.closed;) {
       // Inside an element only one kind of byte can matter: run to it.
-      if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened && !this.closed) {
+      if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened) {
         let next: number;
         if (this.group) next = codes.indexOf(kBlank, i);
         else if (this.depth === 0) next = codes.indexOf(kComma, i);
