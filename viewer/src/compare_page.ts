@@ -99,7 +99,12 @@ export async function openCompare(left: File, right: File, onProgress: (fraction
 async function compareWith(file: File): Promise<void> {
   const shown = currentReport();
   const left = shown && (shown.file ?? convertedReport());
-  if (!shown || !left) return say("Compare with… waits until the conversion of the report shown has ended.");
+  if (!shown || !left) {
+    return say(
+      "Compare with… needs the whole report shown: wait until its conversion has ended " +
+        "(one past what the page keeps in memory: open the saved report).",
+    );
+  }
   endCompare();
   const stop = new AbortController();
   opening = stop;

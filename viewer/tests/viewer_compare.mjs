@@ -2,8 +2,8 @@
 // make_compare_models writes: base.m3 against its copies with one field
 // changed, one array grown, and one block inserted so that every later
 // offset shifts. Each copy is opened with base as two files chosen at once,
-// and the field copy once more by "Compare with…" as the tool's report,
-// beside base converted in the page. The summary must list exactly the
+// the field copy once more by "Compare with…" as the tool's report, beside
+// base converted in the page, and once dropped with base. The summary must list exactly the
 // differences that the copy made (stated here by hand); the compare opens
 // at the first one, in view on both sides with its texts highlighted; ]
 // and [ (and F7, Shift+F7) move through the differences and stop at the
@@ -208,6 +208,15 @@ async function Main() {
     await tab.evaluate(() => delete document.documentElement.dataset.difference);
     await tab.setInputFiles("#compare-open", ReportOf(options, work, model("field"), "field"));
     await CheckCompare(faults, tab, "field");
+
+    // Two files dropped at once are compared too, the first on the left.
+    await tab.evaluate(async (files) => {
+      const transfer = new DataTransfer();
+      for (const { name, bytes } of files) transfer.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], name));
+      document.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, ["base", "field"].map((name) => ({ name: `${name}.m3`, bytes: fs.readFileSync(model(name)).toString("base64") })));
+    await Compared(tab);
+    faults.Same((await Summary(tab)).entries, kCopies.field.entries, "base and field dropped: the summary's entries");
 
     // Base against itself.
     await tab.setInputFiles("#open", [model("base"), model("base")]);
