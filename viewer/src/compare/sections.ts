@@ -60,11 +60,13 @@ export async function readSectionHeading(side: Side, row: number, tags: Tags): P
 }
 
 // Where the section's close ("</div>" and a newline) begins at or after
-// `from`, the window kept from `keep`: -1 when it lies more than `reach`
-// bytes on, -2 when the report ends first.
+// `from`, the window kept from `keep` (or, for -1, only the bytes being
+// looked at): -1 when it lies more than `reach` bytes on, -2 when the
+// report ends first.
 export async function closeAt(side: Side, keep: number, from: number, reach: number): Promise<number> {
   const cursor = side.cursor;
-  if (!cursor.has(from, 1)) await cursor.load(keep, from - keep + kReadBytes);
+  const first = keep < 0 ? from : keep;
+  if (!cursor.has(from, 1)) await cursor.load(first, from - first + kReadBytes);
   let at = from;
   for (;;) {
     const bytes = cursor.bytes;
@@ -80,7 +82,8 @@ export async function closeAt(side: Side, keep: number, from: number, reach: num
     at = cursor.end;
     if (at >= cursor.size) return -2;
     if (at - from >= reach) return -1;
-    await cursor.load(keep, at - keep + kReadBytes);
+    const kept = keep < 0 ? Math.max(from, at - kDivClose.length) : keep;
+    await cursor.load(kept, at - kept + kReadBytes);
   }
 }
 
@@ -89,7 +92,7 @@ export async function closeAt(side: Side, keep: number, from: number, reach: num
 export async function skipSection(side: Side, row: number, tags: Tags): Promise<Span | null> {
   const place = await readSectionHeading(side, row, tags);
   if (place === null) return null;
-  const close = await closeAt(side, side.pos, place.bodyStart, Infinity);
+  const close = await closeAt(side, -1, place.bodyStart, Infinity);
   return endSection(side, row, place, close);
 }
 

@@ -152,18 +152,18 @@ export async function compareValues(
   // Where the last pair compared ends on each side, -1 when unknown.
   let lastLeft = -1;
   let lastRight = -1;
-  type Pair = [number, number] | null;
-  const differ = (leftSpan: Pair, rightSpan: Pair) => {
+  // A differing pair: the spans [from, to) of each side, from -1 where it has none.
+  const differ = (lf: number, lt: number, rf: number, rt: number) => {
     differing++;
     if (!shown || elements.length >= kShownElements) return;
-    const span = (s: Pair) => (s ? { offset: s[0], length: s[1] - s[0] } : null);
-    const text = (side: ValueStream, s: Pair) => (s ? side.text(s[0], s[1]) : "");
+    const span = (from: number, to: number) => (from >= 0 ? { offset: from, length: to - from } : null);
+    const text = (side: ValueStream, from: number, to: number) => (from >= 0 ? side.text(from, to) : "");
     elements.push({
       index,
-      left: span(leftSpan),
-      right: span(rightSpan),
-      leftText: text(l, leftSpan),
-      rightText: text(r, rightSpan),
+      left: span(lf, lt),
+      right: span(rf, rt),
+      leftText: text(l, lf, lt),
+      rightText: text(r, rf, rt),
     });
   };
   for (;;) {
@@ -178,7 +178,7 @@ export async function compareValues(
           sameEncoding &&
           plainBytes(l.cursor.bytes, lf - l.cursor.start, lt - l.cursor.start, l.encoding) &&
           plainBytes(r.cursor.bytes, rf - r.cursor.start, rt - r.cursor.start, r.encoding);
-        if (plain || l.text(lf, lt) !== r.text(rf, rt)) differ([lf, lt], [rf, rt]);
+        if (plain || l.text(lf, lt) !== r.text(rf, rt)) differ(lf, lt, rf, rt);
       }
       l.shift();
       r.shift();
@@ -192,9 +192,8 @@ export async function compareValues(
       [r, l],
     ] as const) {
       while (other.done && other.pending === 0 && side.pending > 0) {
-        const span: Pair = [side.from(), side.to()];
-        if (side === l) differ(span, null);
-        else differ(null, span);
+        if (side === l) differ(side.from(), side.to(), -1, -1);
+        else differ(-1, -1, side.from(), side.to());
         side.shift();
         index++;
       }

@@ -34,6 +34,16 @@ export class ElementSplitter {
       typeof part === "string" ? Uint16Array.from({ length: part.length }, (_, i) => part.charCodeAt(i)) : part;
     const length = codes.length;
     for (let i = 0; i < length && !this.closed;) {
+      // Between elements, any character followed by ", " is an element of
+      // its own (a U8__ byte): the most common array, read three at a time.
+      if (this.from < 0 && this.begun && this.depth === 0 && this.closedAt < 0 && !this.group) {
+        while (i + 2 < length && codes[i + 1] === kComma && codes[i + 2] === kBlank) {
+          found(this.at, this.at + 1);
+          this.at += 3;
+          i += 3;
+        }
+        if (i >= length) break;
+      }
       // Inside an element only one kind of byte can matter: run to it.
       if (this.from >= 0 && this.comma < 0 && this.closedAt < 0 && !this.justOpened) {
         let next: number;
