@@ -10,7 +10,7 @@ import { convertedReport } from "./convert/open_model";
 import { reportForCompare } from "./convert/report_for_compare";
 import { bytesAt } from "./model/bytes";
 import { kSectionOpen } from "./model/grammar";
-import { currentReport, hooks, say, showReport } from "./show_report";
+import { chosenEncodingNow, currentReport, hooks, say, showReport } from "./show_report";
 import { CompareList } from "./view/compare_list";
 import { CompareSide } from "./view/compare_side";
 import type { Progress } from "./view/model_client";
@@ -120,8 +120,10 @@ async function compareWith(file: File): Promise<void> {
   begin(shown.name, left, file.name, right);
 }
 
+// Both sides are read in the encoding the reader chose, as the report shown is.
 function begin(leftName: string, left: Blob, rightName: string, right: Blob): void {
   root.dataset.mode = "compare";
+  const encoding = chosenEncodingNow();
   const holder = byId("report-b");
   holder.hidden = false;
   const list = new CompareList(
@@ -133,7 +135,7 @@ function begin(leftName: string, left: Blob, rightName: string, right: Blob): vo
     holder,
     rightName,
     right,
-    null,
+    encoding,
     (view) => {
       const stopRight = view.listenDrawn(() => highlight(compare));
       const stopLeft = compare.stopListening;
@@ -156,7 +158,7 @@ function begin(leftName: string, left: Blob, rightName: string, right: Blob): vo
   compare.run = startCompare(
     left,
     right,
-    { left: null, right: null },
+    { left: encoding, right: encoding },
     {
       progress: (fraction) => session === compare && list.progress(fraction),
       blocks: (blocks) => {

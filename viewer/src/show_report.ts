@@ -76,6 +76,10 @@ export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) =
 // The encoding the reader chose, null for the one the fixed rule guesses.
 let chosenEncoding: Encoding | null = null;
 
+export function chosenEncodingNow(): Encoding | null {
+  return chosenEncoding;
+}
+
 // Shows the report open again in `encoding` (null: the one guessed), and
 // any report opened later.
 export function chooseEncoding(encoding: Encoding | null): void {
