@@ -23,7 +23,7 @@ import { kShownLines, type LineDifference, type Span } from "./protocol";
 import { kLineReach, type Side, type Tags } from "./table";
 import { compareValues } from "./values";
 
-export const kWholeSection = 4 << 20;
+const kWholeSection = 4 << 20;
 const kDivClose = ascii("</div>");
 const kDivCloseLine = ascii("</div>\n");
 const kDivCloseFinder = new Finder(kDivClose);
@@ -63,7 +63,7 @@ export async function readSectionHeading(side: Side, row: number, tags: Tags): P
 // `from`, the window kept from `keep` (or, for -1, only the bytes being
 // looked at): -1 when it lies more than `reach` bytes on, -2 when the
 // report ends first.
-export async function closeAt(side: Side, keep: number, from: number, reach: number): Promise<number> {
+async function closeAt(side: Side, keep: number, from: number, reach: number): Promise<number> {
   const cursor = side.cursor;
   const first = keep < 0 ? from : keep;
   if (!cursor.has(from, 1)) await cursor.load(first, from - first + kReadBytes);

@@ -37,9 +37,7 @@ export class Side {
   versions = new Uint32Array(0);
   counts = new Uint32Array(0);
   offsets = new Uint32Array(0);
-  // Where the outer section's rows end: the first block's section begins.
-  rowsEnd = 0;
-  // Where the next section to read begins.
+  // Where the next section to read begins: after the rows, the first.
   pos = 0;
   // Why this report stopped making sense before its end, and where.
   stop: string | null = null;
@@ -94,7 +92,7 @@ export class Side {
       this.counts[row] = line.count;
       this.offsets[row] = line.offset;
     }
-    this.rowsEnd = this.pos = at;
+    this.pos = at;
     return null;
   }
 
