@@ -116,6 +116,8 @@ bench-viewer: bench-build $(VIEWER_PACKAGES) viewer $(VIEWER_BEFORE)/index.html
 	  --quorbel $(BENCH_BUILD)/Quorbel --bench-tool $(BENCH_BUILD)/tools/make_bench_model --work $(BENCH_BUILD)/viewer
 	node viewer/bench/bench_select.mjs --page $(VIEWER_PAGE) --quorbel $(BENCH_BUILD)/Quorbel \
 	  --bench-tool $(BENCH_BUILD)/tools/make_bench_model --work $(BENCH_BUILD)/viewer
+	node viewer/bench/bench_compare.mjs --page $(VIEWER_PAGE) --quorbel $(BENCH_BUILD)/Quorbel \
+	  --bench-tool $(BENCH_BUILD)/tools/make_bench_model --work $(BENCH_BUILD)/viewer
 
 $(VIEWER_BEFORE)/index.html:
 	rm -rf $(VIEWER_BEFORE) && mkdir -p $(VIEWER_BEFORE)/source
@@ -157,6 +159,8 @@ screenshot: $(VIEWER_PACKAGES) viewer
 	  --hostile-tool build/tools/tools/make_hostile_model --sample examples/sample.m3 \
 	  --work build/tools/browser --screenshots docs
 	node viewer/screenshot_model.mjs --page $(VIEWER_PAGE) --model examples/sample.m3 --out docs
+	node viewer/screenshot_compare.mjs --page $(VIEWER_PAGE) --compare-tool build/tools/tools/make_compare_models \
+	  --work build/tools/browser/compare --out docs
 
 # The viewer: npm ci when viewer/node_modules is missing or older than the
 # lock file, then type-check and bundle into one page. The page embeds the converter, built first where its toolchain is installed;

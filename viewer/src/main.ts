@@ -1,5 +1,6 @@
 // The page: opening a file, links and history, find, the block list and
 // the keys; the report itself is shown by show_report.ts.
+import { comparedViewAt, compareKey, endCompare, openCompare, setUpCompare } from "./compare_page";
 import { openModel } from "./convert/open_model";
 import { kSectionOpen } from "./model/grammar";
 import { bytesAt } from "./model/bytes";
@@ -28,6 +29,7 @@ let opened = 0;
 async function openFile(file: File): Promise<void> {
   const ticket = ++opened;
   const current = () => ticket === opened;
+  endCompare();
   closeReport();
   setState("loading");
   say("");
@@ -41,6 +43,26 @@ async function openFile(file: File): Promise<void> {
   } catch (error) {
     if (current()) refuse(`${file.name}: ${error instanceof Error ? error.message : String(error)}`);
   }
+}
+
+// Opens two files chosen or dropped at once compared, the first on the left.
+async function openTwo(left: File, right: File): Promise<void> {
+  const ticket = ++opened;
+  closeReport();
+  setState("loading");
+  say("");
+  progress.value = 0;
+  try {
+    await openCompare(left, right, (fraction) => (progress.value = fraction));
+  } catch (error) {
+    if (ticket === opened) refuse(error instanceof Error ? error.message : String(error));
+  }
+}
+
+// Opens what was chosen or dropped: one file, or two compared.
+function openFiles(files: ArrayLike<File> | null | undefined): void {
+  if (files && files.length >= 2) void openTwo(files[0], files[1]);
+  else if (files?.[0]) void openFile(files[0]);
 }
 
 // Shows the place a name stands for (a_X or i_N); false when the report has none.
@@ -131,7 +153,7 @@ function focusFind(event: KeyboardEvent): void {
 // The keys that scroll a plain page, in the report area: a page is the
 // view less an eighth, a line 40 pixels, as in Chromium.
 function scrollKey(event: KeyboardEvent): boolean {
-  const view = currentReport()?.view;
+  const view = comparedViewAt(event.target as HTMLElement) ?? currentReport()?.view;
   if (!view) return false;
   const page = view.viewHeight * 0.875;
   const steps: Record<string, number> = { PageDown: page, PageUp: -page, ArrowDown: 40, ArrowUp: -40, " ": page };
@@ -151,6 +173,7 @@ function onKey(event: KeyboardEvent): void {
     event.preventDefault();
     return currentReport()?.find?.step(event.shiftKey ? -1 : 1);
   }
+  if (!["input", "textarea"].includes(target.localName) && compareKey(event)) return;
   if (
     ["input", "select", "button", "textarea"].includes(target.localName) ||
     event.ctrlKey ||
@@ -160,7 +183,7 @@ function onKey(event: KeyboardEvent): void {
     if (event.key === "Escape") target.blur();
     return;
   }
-  if (target.closest("#find-results, #toc")) return;
+  if (target.closest("#find-results, #toc, #compare-summary")) return;
   if (scrollKey(event)) return;
   if (event.key === "/") focusFind(event);
   else if (event.key === "j" || event.key === "n") void moveSection(1);
@@ -186,10 +209,10 @@ function start(): void {
     if (entries && entry < entries.count) navigate(`a_${entries.offset(entry).toString(16)}`);
   };
   openInput.addEventListener("change", () => {
-    const file = openInput.files?.[0];
+    const files = openInput.files ? [...openInput.files] : [];
     // Cleared, so that choosing the same file again opens it again.
     openInput.value = "";
-    if (file) void openFile(file);
+    openFiles(files);
   });
   document.addEventListener("dragover", (event) => {
     event.preventDefault();
@@ -199,8 +222,7 @@ function start(): void {
   document.addEventListener("drop", (event) => {
     event.preventDefault();
     root.classList.remove("dragging");
-    const file = event.dataTransfer?.files[0];
-    if (file) void openFile(file);
+    openFiles(event.dataTransfer?.files);
   });
   reportHolder.addEventListener("click", onLinkClick);
   window.addEventListener("popstate", onPopState);
@@ -222,6 +244,7 @@ function start(): void {
   document.addEventListener("keydown", onKey);
   new Selection();
   offerModelBeside();
+  setUpCompare();
 }
 
 start();

@@ -69,10 +69,15 @@ export function refuse(text: string): void {
 
 // What shown reports do once their first screen is drawn (land on the
 // address's hash), set by the page.
-export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry };
+// onView: a view and block list were made for the report shown (a compare marks them).
+export const hooks = { onFirstScreen: () => {}, onChooseBlock: (entry: number) => void entry, onView: () => {} };
 
 // The encoding the reader chose, null for the one the fixed rule guesses.
 let chosenEncoding: Encoding | null = null;
+
+export function chosenEncodingNow(): Encoding | null {
+  return chosenEncoding;
+}
 
 // Shows the report open again in `encoding` (null: the one guessed), and
 // any report opened later.
@@ -135,6 +140,7 @@ export function showReport(input: ReportInput): void {
       order.value = "table";
       order.onchange = () => session.toc?.sort(order.value === "size" ? "size" : "table");
       document.title = `${input.name} - Quorbel report viewer`;
+      hooks.onView();
     },
     onRefused: () => {
       if (shown === session) refuse(`${input.name}: ${kNotAReport}`);

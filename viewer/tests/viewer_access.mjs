@@ -1,6 +1,6 @@
 // The page as assistive technology meets it: axe-core's rules, run on the
-// page empty, with a report open and its find listed, find no serious or
-// critical fault. (The check runs in a context that lets its script in
+// page empty, with a report open and its find listed, and with two reports
+// compared, find no serious or critical fault. (The check runs in a context that lets its script in
 // past the page's policy; the page is the same.) And as a narrow window or
 // a finished load leaves it: the header one row once the report is read,
 // and at 480 px the side panel gives the report most of the width, whose
@@ -10,6 +10,7 @@ import fs from "node:fs";
 import path from "node:path";
 import { createRequire } from "node:module";
 import { pathToFileURL } from "node:url";
+import { ReadTable } from "./model_table.mjs";
 import { Arguments, Fail, Faults, Load, ReportOf, Scratch, Settled, WithBrowser } from "./viewer_harness.mjs";
 
 const kWhat = "the viewer was NOT checked for accessibility";
@@ -62,6 +63,11 @@ async function Main() {
   const options = Arguments(kWhat);
   const work = Scratch();
   const sample = ReportOf(options, work, options.sample, "sample");
+  // The sample with the first byte of its U8__ block changed, for a compare.
+  const changedModel = Buffer.from(fs.readFileSync(options.sample));
+  changedModel[ReadTable(changedModel).entries.find((entry) => entry.tag === "U8__").offset] ^= 1;
+  fs.writeFileSync(path.join(work, "changed.m3"), changedModel);
+  const changed = ReportOf(options, work, path.join(work, "changed.m3"), "changed");
   const faults = new Faults();
   await WithBrowser(kWhat, async (browser) => {
     const context = await browser.newContext({ bypassCSP: true, viewport: { width: 1280, height: 800 } });
@@ -83,6 +89,10 @@ async function Main() {
     }));
     faults.Expect(narrow.report > narrow.panel, `at 480 px: the panel ${narrow.panel} px, the report ${narrow.report} px`);
     faults.Same(await SplitWords(tab), [], "at 480 px: words of headings split across lines");
+    await tab.setInputFiles("#open", [sample, changed]);
+    await tab.waitForSelector("#compare-summary[data-state='done']", { state: "attached" });
+    await Settled(tab);
+    await Audit(faults, tab, "two reports compared, at 480 px");
     // The model converted in the page: its bytes and the inspector beside
     // the report, a byte selected.
     await tab.setViewportSize({ width: 1280, height: 800 });

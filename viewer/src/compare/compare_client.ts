@@ -3,7 +3,7 @@
 import workerScript from "compare:worker";
 import type { Encoding } from "../model/decode";
 import type { CompareEvents, FromCompare, ToCompare } from "./protocol";
-import { workerScriptUrl } from "./script_policy";
+import { workerScriptUrl } from "../worker_script";
 
 const scriptUrl = workerScriptUrl("compare", workerScript);
 let running: Worker | null = null;

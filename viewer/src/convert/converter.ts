@@ -1,8 +1,8 @@
-// Converts a model in a worker, off the page's thread. The worker is made
-// from its bundled script held in the page, since a page opened from a file
-// may not start one from a file beside it. The model's File goes to the
+// Converts a model in a worker, off the page's thread, made from its bundled
+// script held in the page (worker_script.ts). The model's File goes to the
 // worker, which reads it where it lies.
 import workerScript from "converter:worker";
+import { workerScriptUrl } from "../worker_script";
 import type { FromWorker, ToWorker } from "./protocol";
 
 // What a conversion tells as it runs.
@@ -35,36 +35,10 @@ export interface Conversion {
   cancel(): void;
 }
 
-interface ScriptUrlPolicy {
-  createScriptURL(url: string): unknown;
-}
-declare global {
-  interface Window {
-    trustedTypes?: {
-      createPolicy(name: string, rules: { createScriptURL(url: string): string }): ScriptUrlPolicy;
-    };
-  }
-}
+const scriptUrl = workerScriptUrl("converter", workerScript);
 
-// The page takes script URLs only through this policy, and it lets through
-// only the worker's own script, held in a Blob of the page.
-let workerUrl: string | null = null;
-let policy: ScriptUrlPolicy | null = null;
-function scriptUrl(): unknown {
-  workerUrl ??= URL.createObjectURL(new Blob([workerScript], { type: "text/javascript" }));
-  policy ??=
-    window.trustedTypes?.createPolicy("converter", {
-      createScriptURL(url) {
-        if (url !== workerUrl) throw new TypeError("not the converter's script");
-        return url;
-      },
-    }) ?? null;
-  return policy ? policy.createScriptURL(workerUrl) : workerUrl;
-}
-
-// `mapOnly`: the report is not kept, only measured (reportHead, reportSize).
 export function startConversion(model: File, events: ConversionEvents, mapOnly = false): Conversion {
-  const worker = new Worker(scriptUrl() as string);
+  const worker = new Worker(scriptUrl());
   let running = true;
   const stop = () => {
     running = false;

@@ -15,8 +15,16 @@ import { canChooseFile, ReportFile } from "./report_file";
 interface Run {
   conversion: Conversion;
   file: ReportFile | null;
+  report: HeldReport;
+  ended: boolean;
 }
 let current: Run | null = null;
+
+// The report of the model converted last, once its conversion has ended and
+// while the page holds all of it; else null.
+export function convertedReport(): Blob | null {
+  return current?.ended && current.report.whole ? current.report.blob() : null;
+}
 // Counts the files opened, by the chooser or a drop.
 let opens = 0;
 
@@ -142,6 +150,8 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
     const panel = new ConversionPanel(file.name, note, () => void save());
     const run: Run = {
       file: null,
+      report,
+      ended: false,
       conversion: startConversion(file, {
         progress: onProgress,
         lines: (text) => panel.addLines(text),
@@ -159,6 +169,7 @@ export async function openModel(file: File, onProgress: (fraction: number) => vo
           ),
         done(complete) {
           ended = true;
+          run.ended = true;
           performance.mark("convert-end");
           onProgress(1);
           panel.done(report.size, complete);

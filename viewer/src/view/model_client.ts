@@ -1,32 +1,11 @@
-// The page's side of the model's worker. The worker is made from its
-// bundled script held in the page (a page opened from a file may start no
-// script from beside it), through a Trusted Types policy that lets through
-// only that script's Blob URL.
+// The page's side of the model's worker, made from its bundled script held
+// in the page (worker_script.ts).
 import workerScript from "model:worker";
 import type { Encoding } from "../model/decode";
+import { workerScriptUrl } from "../worker_script";
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
 
-interface ScriptUrlPolicy {
-  createScriptURL(url: string): unknown;
-}
-interface PolicyFactory {
-  createPolicy(name: string, rules: { createScriptURL(url: string): string }): ScriptUrlPolicy;
-}
-
-let workerUrl: string | null = null;
-let policy: ScriptUrlPolicy | null = null;
-function scriptUrl(): string {
-  workerUrl ??= URL.createObjectURL(new Blob([workerScript], { type: "text/javascript" }));
-  const factory = (window as unknown as { trustedTypes?: PolicyFactory }).trustedTypes;
-  policy ??=
-    factory?.createPolicy("model", {
-      createScriptURL(url) {
-        if (url !== workerUrl) throw new TypeError("not the model's script");
-        return url;
-      },
-    }) ?? null;
-  return (policy ? policy.createScriptURL(workerUrl) : workerUrl) as string;
-}
+const scriptUrl = workerScriptUrl("model", workerScript);
 
 export type Progress = Extract<FromModel, { kind: "progress" }>;
 export type Head = Extract<FromModel, { kind: "head" }>;

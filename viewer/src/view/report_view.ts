@@ -49,6 +49,8 @@ export class ReportView {
   private settled: (() => void)[] = [];
   onStrange: (offset: number) => void = () => {};
   onDrawn: () => void = () => {};
+  // Told too, each time the view has drawn (beside onDrawn, which the page sets).
+  private readonly drawnListeners = new Set<() => void>();
 
   constructor(
     private readonly scroller: HTMLElement,
@@ -174,6 +176,35 @@ export class ReportView {
     return -1;
   }
 
+  // Calls `listener` each time the view has drawn; returns what stops it.
+  listenDrawn(listener: () => void): () => void {
+    this.drawnListeners.add(listener);
+    return () => this.drawnListeners.delete(listener);
+  }
+
+  // The ranges of text that the drawn pieces show of each span, for the
+  // spans (in byte order) that any drawn piece holds; the rest give none.
+  drawnRanges(spans: readonly { offset: number; length: number }[]): Range[] {
+    let from = Infinity;
+    let to = -Infinity;
+    for (const drawn of this.drawn.values()) {
+      from = Math.min(from, drawn.message.start);
+      to = Math.max(to, drawn.message.end);
+    }
+    let low = 0;
+    for (let high = spans.length; low < high; ) {
+      const middle = (low + high) >> 1;
+      if (spans[middle].offset + spans[middle].length <= from) low = middle + 1;
+      else high = middle;
+    }
+    const ranges: Range[] = [];
+    for (let i = low; i < spans.length && spans[i].offset < to; i++) {
+      const range = this.rangeOfDrawn(spans[i].offset, spans[i].offset + spans[i].length);
+      if (range && !range.collapsed) ranges.push(range);
+    }
+    return ranges;
+  }
+
   private onScroll(): void {
     if (this.takeScroll()) void this.update();
   }
@@ -252,6 +283,7 @@ export class ReportView {
     this.running = false;
     delete this.scroller.dataset.busy;
     this.onDrawn();
+    for (const listener of this.drawnListeners) listener();
     const waiting = this.settled;
     this.settled = [];
     for (const resolve of waiting) resolve();

@@ -17,6 +17,8 @@ export class Toc {
   private readonly list: HTMLElement;
   private scheduled = false;
   private readonly resize = new ResizeObserver(() => this.schedule());
+  // Rows that a compare marks: "changed" or "removed".
+  private readonly marks = new Map<number, string>();
 
   constructor(
     private readonly holder: HTMLElement,
@@ -49,6 +51,12 @@ export class Toc {
     const spans = this.entries.spans;
     this.largest = spans ? spans.reduce((a, b) => Math.max(a, b), 1) : 1;
     this.list.style.height = `${this.entries.count * kRowHeight}px`;
+    this.schedule();
+  }
+
+  // Marks row `entry` (data-diff) as a compare found it.
+  mark(entry: number, kind: string): void {
+    this.marks.set(entry, kind);
     this.schedule();
   }
 
@@ -123,6 +131,14 @@ export class Toc {
       const label = document.createElement("span");
       label.textContent = `#${index} ${entries.tag(index)} [${entries.entryCount(index)}] 0x${entries.offset(index).toString(16)}`;
       row.append(bar, label);
+      const mark = this.marks.get(index);
+      if (mark) {
+        row.dataset.diff = mark;
+        const said = document.createElement("span");
+        said.className = "toc-diff";
+        said.textContent = ` ${mark}`;
+        row.append(said);
+      }
       rows.push(row);
     }
     this.list.replaceChildren(...rows);
