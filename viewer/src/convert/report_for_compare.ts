@@ -28,6 +28,8 @@ export function reportForCompare(
       progress: onProgress,
       lines: () => {},
       piece: (bytes) => report.add(bytes),
+      // A compare reads the reports alone.
+      map: () => {},
       paused: tooLarge,
       cannotPause: tooLarge,
       done: () => {

@@ -192,7 +192,7 @@ export class ReportView {
       to = Math.max(to, drawn.message.end);
     }
     let low = 0;
-    for (let high = spans.length; low < high; ) {
+    for (let high = spans.length; low < high;) {
       const middle = (low + high) >> 1;
       if (spans[middle].offset + spans[middle].length <= from) low = middle + 1;
       else high = middle;
