@@ -23,23 +23,8 @@ if (!fs.existsSync(path.join(viewer, "node_modules", "esbuild"))) {
 }
 const { load } = await import("./unit/load.mjs");
 const { compareReports } = await load("compare/engine.ts");
+const { changed, line, shape } = await import("./unit/compare_expect.mjs");
 
-const line = (label, record, leftText, rightText, elements = [], elementsDiffering = 0) => ({
-  label,
-  record,
-  leftText,
-  rightText,
-  elements,
-  elementsDiffering,
-});
-const changed = (tag, leftRow, rightRow, differing, lines) => ({
-  kind: "changed",
-  tag,
-  leftRow,
-  rightRow,
-  differing,
-  lines,
-});
 const summary = (pairing, changedBlocks, added = 0) => ({
   pairing,
   pairs: 9,
@@ -79,23 +64,6 @@ const kExpected = {
     ],
   },
 };
-
-const shape = (blocks) =>
-  blocks.map(({ kind, tag, leftRow, rightRow, differing, lines }) => ({
-    kind,
-    tag,
-    leftRow,
-    rightRow,
-    differing,
-    lines: lines.map(({ label, record, leftText, rightText, elements, elementsDiffering }) => ({
-      label,
-      record,
-      leftText,
-      rightText,
-      elements: elements.map(({ index, leftText, rightText }) => ({ index, leftText, rightText })),
-      elementsDiffering,
-    })),
-  }));
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), "quorbel-compare-models-"));
 try {

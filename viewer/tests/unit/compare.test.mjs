@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { Blob } from "node:buffer";
 import { test } from "node:test";
 import { handReport, load } from "./load.mjs";
+import { changed, line, shape } from "./compare_expect.mjs";
 
 const { compareReports } = await load("compare/engine.ts");
 const { kNotAReport } = await load("model/grammar.ts");
@@ -49,39 +50,6 @@ const kBase = [
 ];
 const report = (blocks, table = 0x100) => handReport(table, blocks);
 const replaced = (index, changes) => kBase.map((block, i) => (i === index ? { ...block, ...changes } : block));
-const changed = (tag, leftRow, rightRow, differing, lines) => ({
-  kind: "changed",
-  tag,
-  leftRow,
-  rightRow,
-  differing,
-  lines,
-});
-const line = (label, record, leftText, rightText, elements = [], elementsDiffering = 0) => ({
-  label,
-  record,
-  leftText,
-  rightText,
-  elements,
-  elementsDiffering,
-});
-// Blocks and lines without their spans, which the cases check on their own.
-const shape = (blocks) =>
-  blocks.map(({ kind, tag, leftRow, rightRow, differing, lines }) => ({
-    kind,
-    tag,
-    leftRow,
-    rightRow,
-    differing,
-    lines: lines.map(({ label, record, leftText, rightText, elements, elementsDiffering }) => ({
-      label,
-      record,
-      leftText,
-      rightText,
-      elements: elements.map(({ index, leftText, rightText }) => ({ index, leftText, rightText })),
-      elementsDiffering,
-    })),
-  }));
 
 // The base with a block inserted as row `at`, rows and references renumbered,
 // later blocks 16 bytes on.
