@@ -35,7 +35,8 @@ ByteWriter& AddReference(ByteWriter& writer, Reference reference) {
 
 quorbel::builder::Bytes MakeModel(Variant variant) {
   M3Builder model;
-  if (variant == Variant::kInserted) model.AddBlock("REAL", 2, ByteWriter().F32(0.5f).F32(1.0f).Take());
+  if (variant == Variant::kInserted)
+    model.AddBlock("REAL", 2, ByteWriter().F32(0.5f).F32(1.0f).Take());
   model.AddText("Walk");
   const Reference timeline =
       model.ReferenceTo(model.AddBlock("I32_", 3, ByteWriter().I32(0).I32(333).I32(1000).Take()));
@@ -59,7 +60,12 @@ quorbel::builder::Bytes MakeModel(Variant variant) {
 
   // STS_: animation ids, the group d1, s1, s2.
   ByteWriter set;
-  AddReference(set, animationIds).U32(0xffffffffu).U32(0xffffffffu).U32(0xffffffffu).U16(65535).U16(0);
+  AddReference(set, animationIds)
+      .U32(0xffffffffu)
+      .U32(0xffffffffu)
+      .U32(0xffffffffu)
+      .U16(65535)
+      .U16(0);
   const std::uint32_t sets = model.AddBlock("STS_", 1, set.Take());
   model.AddBlock("U32_", 2, ByteWriter().U32(8).U32(9).Take());
   model.SetRootModel(model.ReferenceTo(sets));
@@ -81,7 +87,8 @@ int main(int argc, char** argv) {
       {"inserted.m3", Variant::kInserted},
   };
   for (const auto& [name, variant] : models) {
-    if (!quorbel::builder::WriteModelFile((directory + "/" + name).c_str(), MakeModel(variant))) return 1;
+    if (!quorbel::builder::WriteModelFile((directory + "/" + name).c_str(), MakeModel(variant)))
+      return 1;
   }
   return 0;
 }
