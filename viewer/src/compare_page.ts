@@ -24,7 +24,7 @@ interface Session {
   readonly list: CompareList;
   run: { cancel(): void };
   // The changed texts of each side, in byte order.
-  readonly spans: { left: Span[]; right: Span[] };
+  spans: { left: Span[]; right: Span[] };
   // The difference gone to last, -1 before any.
   current: number;
   // Counts the moves: a move that finds a later one begun stops.
@@ -163,8 +163,8 @@ function begin(leftName: string, left: Blob, rightName: string, right: Blob): vo
       progress: (fraction) => session === compare && list.progress(fraction),
       blocks: (blocks) => {
         if (session !== compare) return;
-        list.add(blocks);
-        addSpans(compare, blocks);
+        const kept = list.add(blocks);
+        addSpans(compare, kept);
         markBlocks(blocks);
         highlight(compare);
         openAtFirst(compare);
@@ -177,18 +177,33 @@ function begin(leftName: string, left: Blob, rightName: string, right: Blob): vo
 }
 
 function addSpans(compare: Session, blocks: BlockDifference[]): void {
-  const { left, right } = compare.spans;
+  const found: { left: Span[]; right: Span[] } = { left: [], right: [] };
   for (const block of blocks) {
     for (const line of block.lines) {
       const parts = line.elements.length > 0 ? line.elements : [line];
       for (const part of parts) {
-        if (part.left) left.push(part.left);
-        if (part.right) right.push(part.right);
+        if (part.left) found.left.push(part.left);
+        if (part.right) found.right.push(part.right);
       }
     }
   }
-  left.sort((a, b) => a.offset - b.offset);
-  right.sort((a, b) => a.offset - b.offset);
+  compare.spans.left = merged(compare.spans.left, found.left);
+  compare.spans.right = merged(compare.spans.right, found.right);
+}
+
+// The spans of `held` (in byte order) and of `more`, in byte order.
+function merged(held: Span[], more: Span[]): Span[] {
+  if (more.length === 0) return held;
+  more.sort((a, b) => a.offset - b.offset);
+  if (held.length === 0 || held[held.length - 1].offset <= more[0].offset) return held.concat(more);
+  const all: Span[] = [];
+  let i = 0;
+  let j = 0;
+  while (i < held.length || j < more.length) {
+    if (j >= more.length || (i < held.length && held[i].offset <= more[j].offset)) all.push(held[i++]);
+    else all.push(more[j++]);
+  }
+  return all;
 }
 
 // Marks the left's rows of blocks changed or removed in the block list.

@@ -7,9 +7,15 @@
 import type { BlockDifference, CompareSummary, LineDifference } from "../compare/protocol";
 
 // What an entry shows of a text at most, and the entries listed at most
-// (the keys still go to every difference).
+// (the keys still go to every difference kept).
 const kShownChars = 160;
 const kListedDifferences = 1000;
+// The lines and elements kept at most, so that two reports unlike
+// throughout keep the page within its memory: blocks past it are counted.
+const kKeptParts = 50_000;
+
+const partsOf = (block: BlockDifference) =>
+  block.lines.reduce((parts, line) => parts + Math.max(1, line.elements.length), 1);
 
 const clip = (text: string) => (text.length > kShownChars ? `${text.slice(0, kShownChars)}…` : text);
 const plural = (count: number, one: string, many = `${one}s`) =>
@@ -20,6 +26,8 @@ export class CompareList {
   private readonly list: HTMLOListElement;
   private readonly blocks: BlockDifference[] = [];
   private readonly counts = { added: 0, removed: 0, changed: 0 };
+  private keptParts = 0;
+  private unkept = 0;
   private current = -1;
 
   constructor(
@@ -61,14 +69,23 @@ export class CompareList {
     this.showHead(fraction, null);
   }
 
-  add(blocks: BlockDifference[]): void {
+  // Takes the blocks found; returns those kept.
+  add(blocks: BlockDifference[]): BlockDifference[] {
+    const kept: BlockDifference[] = [];
     for (const block of blocks) {
+      this.counts[block.kind]++;
+      if (this.unkept > 0 || this.keptParts + partsOf(block) > kKeptParts) {
+        ++this.unkept;
+        continue;
+      }
+      this.keptParts += partsOf(block);
       const index = this.blocks.length;
       this.blocks.push(block);
-      this.counts[block.kind]++;
+      kept.push(block);
       if (index < kListedDifferences) this.list.appendChild(this.entry(block, index));
     }
     this.holder.dataset.count = String(this.blocks.length);
+    return kept;
   }
 
   done(summary: CompareSummary): void {
@@ -124,6 +141,7 @@ export class CompareList {
         : `${plural(total, "block")} differ${total === 1 ? "s" : ""}: ${added.toLocaleString("en")} added, ` +
           `${removed.toLocaleString("en")} removed, ${changed.toLocaleString("en")} changed`;
     if (this.blocks.length > kListedDifferences) text += `, the first ${kListedDifferences} listed`;
+    if (this.unkept > 0) text += `; the first ${plural(this.blocks.length, "block")} kept, the rest only counted`;
     if (!summary) text = `Comparing, ${Math.floor(fraction * 100)}%: ${text}`;
     else if (!summary.complete) text += `; not all compared${summary.stopped ? `: ${summary.stopped}` : ""}`;
     this.head.textContent = text;
