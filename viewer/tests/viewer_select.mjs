@@ -2,11 +2,12 @@
 // line clicked in the report selects its bytes in the hex pane, and the
 // inspector reads them; an array's element clicked selects that element;
 // a byte clicked in the pane highlights the line that shows it; a byte no
-// line shows is named by its hidden run, or said to lie between blocks; with nothing selected, the pane follows the block at
-// the report's top; Tab reaches the pane, whose arrows move the byte
-// with the report following; Escape clears. The sample's report opened as
-// a file, with its model beside it, selects the same. Every expected offset
-// and value is read here from the model file itself.
+// line shows is named by its hidden run, or said to lie between blocks;
+// with nothing selected, the pane follows the block at the report's top;
+// Tab reaches the pane, whose arrows move the byte with the report
+// following; Escape clears. The sample's report opened as a file, with its
+// model beside it, selects the same. Every expected offset and value is
+// read here from the model file itself, or from the records' layout.
 import fs from "node:fs";
 import { ReadTable } from "./model_table.mjs";
 import { Arguments, Fail, Faults, Load, OpenViewer, ReportOf, Scratch, Settled, WithBrowser } from "./viewer_harness.mjs";
