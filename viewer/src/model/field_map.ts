@@ -4,7 +4,7 @@
 // format). They are kept as Blobs of kBlobBytes, which the browser holds
 // outside the page's memory, plus the part not yet full; what stays in
 // memory is a small index per Blob, so that a lookup reads one Blob, or the
-// few whose lines may show a model byte.
+// few whose entries may hold a model byte.
 export const kEntryBytes = 32;
 export const kBlobBytes = 1 << 20;
 const kEntriesPerBlob = kBlobBytes / kEntryBytes;
@@ -164,9 +164,9 @@ export class FieldMap {
     return offset < line.reportEnd ? line : null;
   }
 
-  // The entry whose bytes hold model byte `offset`: a shown line, a line of
-  // another form before one that shows bytes shown in full elsewhere too,
-  // and the hidden run (form kFormHidden) that holds it where no line shows
+  // The entry whose bytes hold model byte `offset`: a line, one of another
+  // form before one of bytes shown in full elsewhere too (kFormShownAgain);
+  // where no line shows the byte, the hidden run (kFormHidden) that holds
   // it. Null for a byte in no entry (a gap between blocks, the header's
   // padding). Reads the Blobs whose segments span the byte, in report
   // order, until one holds a shown line: for a model whose blocks lie in
