@@ -4,11 +4,11 @@
 // host's core built with the map (whose map the field map test checks
 // against the model). The module without the map must not import it.
 // The page's FieldMap, fed that map, must find each line again: by its
-// report offset and each byte of its text, and by its model bytes, as a
-// plain scan of the entries finds them (every byte for the sample; a
-// line's first and last bytes for the others, one of them a map of more
-// than a Blob of the page's). That part needs the
-// viewer's packages (esbuild) and is skipped without them.
+// report offset and each byte of its text, and by its model bytes (a
+// hidden run's where no line shows them), as a plain scan of the entries
+// finds them (every byte for the sample; a line's first and last bytes for
+// the others, one of them a map of more than a Blob of the page's). That
+// part needs the viewer's packages (esbuild) and is skipped without them.
 //
 //   node wasm_field_map.mjs --map-writer BIN --bench-tool BIN --sample FILE.m3
 //                           --wasm FILE --field-map-wasm FILE --work DIR
@@ -100,6 +100,17 @@ async function CheckLookups(FieldMap, map, reportSize, modelSize, everyByte) {
     if (entry.kind === "section") entry.form = 0;
     entry.reportEnd = i + 1 < shown.length ? shown[i + 1].reportAt : reportSize;
   });
+  // A hidden run has no text: it ends where the next shown entry begins.
+  let next = reportSize;
+  for (let i = entries.length - 1; i >= 0; --i) {
+    const entry = entries[i];
+    if (entry.kind !== 2) {
+      next = entry.reportAt;
+      continue;
+    }
+    entry.kind = "line";
+    entry.reportEnd = next;
+  }
   const Same = (found, entry) => Describe(found) === Describe(entry);
   // By report offset: of the entries that begin at one offset, the last.
   for (let i = 0; i < shown.length; ++i) {
@@ -113,12 +124,14 @@ async function CheckLookups(FieldMap, map, reportSize, modelSize, everyByte) {
     }
   }
   // By model offset: the first line in report order that shows the byte,
-  // one shown again only where no other line shows it.
+  // one shown again only where no other line shows it, and a hidden run
+  // only where no line does.
+  const Rank = (entry) => (entry.form === kHidden ? 2 : entry.form === kShownAgain ? 1 : 0);
   const owner = new Int32Array(modelSize).fill(-1);
   const lines = entries.filter((entry) => entry.kind === "line");
   lines.forEach((entry, i) => {
     for (let b = entry.modelAt; b < Math.min(modelSize, entry.modelAt + entry.length); ++b) {
-      if (owner[b] === -1 || (lines[owner[b]].form === kShownAgain && entry.form !== kShownAgain)) owner[b] = i;
+      if (owner[b] === -1 || Rank(entry) < Rank(lines[owner[b]])) owner[b] = i;
     }
   });
   const queries = new Set();

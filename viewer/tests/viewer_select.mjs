@@ -2,11 +2,12 @@
 // line clicked in the report selects its bytes in the hex pane, and the
 // inspector reads them; an array's element clicked selects that element;
 // a byte clicked in the pane highlights the line that shows it; a byte no
-// line shows says so; with nothing selected, the pane follows the block at
-// the report's top; Tab reaches the pane, whose arrows move the byte
-// with the report following; Escape clears. The sample's report opened as
-// a file, with its model beside it, selects the same. Every expected offset
-// and value is read here from the model file itself.
+// line shows is named by its hidden run, or said to lie between blocks;
+// with nothing selected, the pane follows the block at the report's top;
+// Tab reaches the pane, whose arrows move the byte with the report
+// following; Escape clears. The sample's report opened as a file, with its
+// model beside it, selects the same. Every expected offset and value is
+// read here from the model file itself, or from the records' layout.
 import fs from "node:fs";
 import { ReadTable } from "./model_table.mjs";
 import { Arguments, Fail, Faults, Load, OpenViewer, ReportOf, Scratch, Settled, WithBrowser } from "./viewer_harness.mjs";
@@ -148,18 +149,35 @@ async function Main() {
     await ClickByte(tab, sdev.offset + 9);
     await Expect(tab, "a byte of SDEV's Flags", sdev.offset + 8, 4,
                  { text: "Flags = ", place: `SDEV #${sdevRow}, record 0: Flags` });
-    // Bytes no line shows: just past STC_'s two records of 140 bytes, before
-    // the next block; and past the header's last field, the root entry at
-    // 16 (a block of one record, whose size the page cannot tell).
+    // Bytes in no block's record: just past STC_'s two records of 140 bytes,
+    // before the next block; and past the header's 20 bytes.
     const stc = Block("STC_");
-    await ClickByte(tab, stc.offset + stc.count * 140);
-    const between = await Expect(tab, "a byte between blocks", stc.offset + stc.count * 140, 1);
-    faults.Same(between.place, "not shown in the report: between blocks", "a byte between blocks: what it says");
-    faults.Same(between.reportText, null, "a byte between blocks: nothing highlighted in the report");
-    await ClickByte(tab, 20);
-    const past = await Expect(tab, "a byte past the header's last line", 20, 1);
-    faults.Same(past.place, "not shown in the report: past the last line of MD33 #0: hidden bytes of it, or between blocks",
-                "a byte past the header's last line: what it says");
+    for (const [what, at] of [["a byte between blocks", stc.offset + stc.count * 140], ["a byte past the header", 20]]) {
+      await ClickByte(tab, at);
+      const between = await Expect(tab, what, at, 1);
+      faults.Same(between.place, "not shown in the report: between blocks", `${what}: what it says`);
+      faults.Same(between.reportText, null, `${what}: nothing highlighted in the report`);
+    }
+    // BAT_'s one record of 16 bytes keeps its last 2 unshown. The report,
+    // at its top, is brought to the block by its last byte.
+    const bat = Block("BAT_");
+    const batRow = entries.indexOf(bat);
+    // Whether a drawn piece of block `row`'s section shows in the report.
+    const InView = (row) => tab.evaluate((row) => {
+      const view = document.getElementById("report").getBoundingClientRect();
+      return [...document.querySelectorAll(`#report [data-section="${row}"] > [data-piece]`)].some((piece) => {
+        const box = piece.getBoundingClientRect();
+        return box.bottom > view.top && box.top < view.bottom;
+      });
+    }, row);
+    await tab.evaluate(() => { document.getElementById("report").scrollTop = 0; });
+    await Settled(tab);
+    faults.Same(await InView(batRow), false, "the report at its top: BAT_ not in view");
+    await ClickByte(tab, bat.offset + 15);
+    const hidden = await Expect(tab, "BAT_'s hidden bytes", bat.offset + 14, 2,
+                                { place: `not shown in the report: hidden bytes of BAT_ #${batRow}, record 0` });
+    faults.Same(hidden.reportText, null, "BAT_'s hidden bytes: nothing highlighted in the report");
+    faults.Same(await InView(batRow), true, "BAT_'s hidden bytes: the report brought to the block");
 
     // Tab reaches the pane; arrows move the byte from TimeLength's last to
     // the reference after it, and the report follows.

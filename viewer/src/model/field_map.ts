@@ -4,7 +4,7 @@
 // format). They are kept as Blobs of kBlobBytes, which the browser holds
 // outside the page's memory, plus the part not yet full; what stays in
 // memory is a small index per Blob, so that a lookup reads one Blob, or the
-// few whose lines may show a model byte.
+// few whose entries may hold a model byte.
 export const kEntryBytes = 32;
 export const kBlobBytes = 1 << 20;
 const kEntriesPerBlob = kBlobBytes / kEntryBytes;
@@ -57,10 +57,10 @@ function decode(view: DataView, at: number): Entry {
   };
 }
 
-// A run of a part's entries whose shown lines lie in [low, high) of the
-// model. A part starts one, and so does a section whose block lies before
-// the run's bytes (a model's blocks, listed in file order, make none), and
-// every kSegmentEntries entries, which bounds what a lookup scans.
+// A run of a part's entries whose lines and hidden runs lie in [low, high)
+// of the model. A part starts one, and so does a section whose block lies
+// before the run's bytes (a model's blocks, listed in file order, make
+// none), and every kSegmentEntries entries, which bounds what a lookup scans.
 const kSegmentEntries = 4096;
 interface Segment {
   part: number;
@@ -164,14 +164,16 @@ export class FieldMap {
     return offset < line.reportEnd ? line : null;
   }
 
-  // The shown line whose bytes hold model byte `offset`: a line of another
-  // form before one that shows bytes shown in full elsewhere too. Null for
-  // a byte that no line shows (a hidden run, a gap between blocks, the
-  // header's padding). Reads the Blobs whose segments span the byte, in
-  // report order, until one holds such a line: for a model whose blocks
-  // lie in table order and apart, at most two (a record cut by a Blob's end).
+  // The entry whose bytes hold model byte `offset`: a line, one of another
+  // form before one of bytes shown in full elsewhere too (kFormShownAgain);
+  // where no line shows the byte, the hidden run (kFormHidden) that holds
+  // it. Null for a byte in no entry (a gap between blocks, the header's
+  // padding). Reads the Blobs whose segments span the byte, in report
+  // order, until one holds a shown line: for a model whose blocks lie in
+  // table order and apart, at most two (a record cut by a Blob's end).
   async lineAtModel(offset: number): Promise<FieldLine | null> {
     let shownAgain: FieldLine | null = null;
+    let hidden: FieldLine | null = null;
     for (let s = 0; s < this.segments.length; ++s) {
       const segment = this.segments[s];
       if (offset < segment.low || offset >= segment.high) continue;
@@ -181,15 +183,15 @@ export class FieldMap {
       for (let at = segment.first; at < end; ++at) {
         const base = at * kEntryBytes;
         if (view.getUint8(base) !== 2) continue;
-        const form = view.getUint8(base + 1);
-        if (form === kFormHidden) continue;
         const modelAt = view.getUint32(base + 16, true) + view.getUint32(base + 20, true) * 2 ** 32;
         if (offset < modelAt || offset >= modelAt + view.getUint32(base + 24, true)) continue;
-        if (form !== kFormShownAgain) return this.resolve(segment.part, view, at);
-        shownAgain ??= this.resolve(segment.part, view, at);
+        const form = view.getUint8(base + 1);
+        if (form === kFormHidden) hidden ??= this.resolve(segment.part, view, at);
+        else if (form === kFormShownAgain) shownAgain ??= this.resolve(segment.part, view, at);
+        else return this.resolve(segment.part, view, at);
       }
     }
-    return shownAgain;
+    return shownAgain ?? hidden;
   }
 
   private beginPart(first: Entry): void {
@@ -216,7 +218,7 @@ export class FieldMap {
       segment = { part: this.parts.length - 1, first: index, low: Infinity, high: -Infinity };
       this.segments.push(segment);
     }
-    if (kind === 2 && shown) {
+    if (kind === 2) {
       segment.low = Math.min(segment.low, modelAt);
       segment.high = Math.max(segment.high, modelAt + view.getUint32(at + 24, true));
     }

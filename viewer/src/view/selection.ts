@@ -7,7 +7,7 @@
 // is shown. Until something is selected, the pane follows the report: it
 // shows the bytes of the block whose section is at the report's top.
 import { currentModel, onModelChange, type ShownModel } from "../convert/current_model";
-import type { FieldLine } from "../model/field_map";
+import { kFormHidden, type FieldLine } from "../model/field_map";
 import { kElementsForm, kWordsForm, LineElements, type ElementSpan } from "../model/line_spans";
 import { currentReport, type Shown } from "../show_report";
 import { HexPane } from "./hex_pane";
@@ -17,8 +17,6 @@ const root = document.documentElement;
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 const kNoRow = 0xffffffff;
-// A CHAR block's line, which shows all its bytes.
-const kTextForm = 6;
 // Bytes of a line read for its label, and of an array line at once at most.
 const kLabelBytes = 256;
 const kScanBytes = 1 << 20;
@@ -171,7 +169,9 @@ export class Selection {
     await this.show(ticket, { modelAt, length }, modelAt, line, element, range);
   }
 
-  // Selects the field that holds model byte `offset`; says so where no line shows it.
+  // Selects the field that holds model byte `offset`; where no line shows
+  // it, its hidden run (the report brought to where the text after the run
+  // begins) or the byte alone, and says which.
   async selectByte(offset: number): Promise<void> {
     const model = this.model;
     const shown = currentReport();
@@ -180,16 +180,22 @@ export class Selection {
     const line = await model.map.lineAtModel(offset);
     if (ticket !== this.ticket) return;
     if (!line) {
-      if ("highlights" in CSS) CSS.highlights.delete("selected");
       await this.show(ticket, { modelAt: offset, length: 1 }, offset, null, -1, null);
       return;
     }
-    let selected = { modelAt: line.modelAt, length: line.length };
+    const selected = { modelAt: line.modelAt, length: line.length };
+    if (line.form === kFormHidden) {
+      await shown.view.showBytes(line.reportAt, 0);
+      if (ticket !== this.ticket) return;
+      await this.show(ticket, selected, offset, line, -1, null);
+      return;
+    }
     let text = { from: line.reportAt, to: line.reportEnd };
     let element = -1;
     if (isArray(line)) {
       element = Math.floor((offset - line.modelAt) / line.elementSize);
-      selected = { modelAt: line.modelAt + element * line.elementSize, length: line.elementSize };
+      selected.modelAt = line.modelAt + element * line.elementSize;
+      selected.length = line.elementSize;
       const found = await scanElements(
         shown,
         line,
@@ -220,67 +226,29 @@ export class Selection {
       if (range) CSS.highlights.set("selected", new Highlight(range));
       else CSS.highlights.delete("selected");
     }
-    // The bytes to read, the line's head for its label, and the pane, at once.
+    // The bytes to read, a shown line's head for its label, and the pane, at once.
+    const labelled = line && line.form !== kFormHidden ? line : null;
     const [bytes, head] = await Promise.all([
       model.file.slice(selected.modelAt, selected.modelAt + 4).arrayBuffer(),
-      line ? bytesOf(shown, line.reportAt, Math.min(line.reportEnd, line.reportAt + kLabelBytes)) : null,
+      labelled
+        ? bytesOf(shown, labelled.reportAt, Math.min(labelled.reportEnd, labelled.reportAt + kLabelBytes))
+        : null,
       this.hex.select(selected.modelAt, selected.length, cursor),
     ]);
     if (ticket !== this.ticket) return;
-    const place = line && head ? placeOf(line, element, head) : await this.unshown(cursor);
-    if (ticket !== this.ticket) return;
+    const place = labelled && head ? placeOf(labelled, element, head) : unshown(line);
     this.inspector.show(selected.modelAt, selected.length, new Uint8Array(bytes), place);
     root.dataset.selected = `${selected.modelAt}+${selected.length}`;
     performance.clearMarks("selected");
     performance.mark("selected");
   }
-
-  // Why no line shows model byte `offset`: it lies in a block (before the
-  // block's end: stored but not shown) or in no block. Of a block of
-  // records, the end is its count of records of the size that its first two
-  // records' first lines are apart; of a block shown on one line, that
-  // line's end. A block of one record has no such measure: past its last
-  // line, the byte may be either.
-  private async unshown(offset: number): Promise<string> {
-    const shown = currentReport();
-    const model = this.model;
-    const between = `${kUnshown}between blocks`;
-    if (!shown || !model) return between;
-    const entries = shown.entries;
-    let row = -1;
-    for (let i = 0; i < entries.count; i++) {
-      const at = entries.offset(i);
-      if (at <= offset && (row < 0 || at > entries.offset(row))) row = i;
-    }
-    if (row < 0) return between;
-    const name = `${entries.tag(row)} #${row}`;
-    const hidden = `${kUnshown}hidden bytes of ${name}`;
-    const [section, next] = await Promise.all(
-      [row, row + 1].map((key) => shown.client.locate({ section: key }, () => {})),
-    );
-    const end = next.offset >= 0 ? next.offset : (shown.progress?.size ?? 0);
-    const last = end > 0 ? await model.map.lineAtReport(end - 1) : null;
-    if (last?.kind !== "line" || last.sectionRow !== row) return between;
-    if (offset < last.modelAt + last.length) return hidden;
-    if (last.form === kElementsForm || last.form === kTextForm) return between;
-    const size = section.offset >= 0 ? await recordSize(model, section.offset, last.reportEnd) : 0;
-    if (size === 0) return `${kUnshown}past the last line of ${name}: hidden bytes of it, or between blocks`;
-    return offset < entries.offset(row) + entries.entryCount(row) * size ? hidden : between;
-  }
 }
 
-// The size of a block's records, from where its section's entry is: how far
-// apart the first lines of its records 0 and 1 are; 0 where it has no
-// record 1 before `end`.
-async function recordSize(model: ShownModel, sectionAt: number, end: number): Promise<number> {
-  const heading = await model.map.lineAtReport(sectionAt);
-  if (heading?.kind !== "section") return 0;
-  const first = await model.map.lineAtReport(heading.reportEnd);
-  for (let line = first; line && line.reportEnd < end;) {
-    line = await model.map.lineAtReport(line.reportEnd);
-    if (line && first && line.record !== first.record) return line.modelAt - first.modelAt;
-  }
-  return 0;
+// Why no line shows the bytes selected: they are `hidden`'s run, or in no
+// block's record.
+function unshown(hidden: FieldLine | null): string {
+  if (!hidden) return `${kUnshown}between blocks`;
+  return `${kUnshown}hidden bytes of ${hidden.sectionTag} #${hidden.sectionRow}, record ${hidden.record}`;
 }
 
 function isArray(line: FieldLine): boolean {

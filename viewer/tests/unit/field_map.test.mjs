@@ -118,8 +118,9 @@ test("a small map: the line at each model byte", async () => {
     [0, null, "the header"],
     [100, value, "a line's first byte"],
     [103, value, "a line's last byte"],
-    [104, null, "a hidden run's first byte"],
-    [107, null, "a hidden run's last byte"],
+    // A hidden run's text is none: it ends where the line after it begins.
+    [104, expected(small.hidden, 80, 0), "a hidden run inside a record, its first byte"],
+    [107, expected(small.hidden, 80, 0), "a hidden run inside a record, its last byte"],
     [108, afterHidden, "a byte shown again by an earlier line"],
     [111, afterHidden, "the last byte before an array"],
     [112, array, "an array's element 0"],
@@ -127,7 +128,9 @@ test("a small map: the line at each model byte", async () => {
     [119, array, "an array's last byte"],
     [120, null, "a gap between blocks"],
     [200, expected(small.last, 200, 1), "a block's last line"],
-    [204, null, "a hidden run at a block's end"],
+    [204, expected(small.trailingHidden, 200, 1), "a hidden run at a record's end, its first byte"],
+    [215, expected(small.trailingHidden, 200, 1), "a hidden run at a record's end, its last byte"],
+    [216, null, "just past a hidden run, in a gap"],
     [1000, row0, "a table entry's first byte"],
     [1015, row0, "a table entry's last byte"],
     [1016, expected(small.row1, 50, kNoRow), "the next table entry"],
@@ -206,10 +209,12 @@ test("a map of several Blobs, cut inside a section and after a hidden run", asyn
     assert.deepEqual(await map.lineAtReport(offset), line, `report byte ${offset}`);
   const modelCases = [
     [at(blobEnd).modelAt + 3, expected(at(blobEnd), at(blobEnd + 2).reportAt, 0)],
-    [at(blobEnd + 1).modelAt, null],
+    // Hidden runs that begin the second Blob and the part filling.
+    [at(blobEnd + 1).modelAt, expected(at(blobEnd + 1), at(blobEnd + 2).reportAt, 0)],
     [at(blobEnd + 2).modelAt, expected(at(blobEnd + 2), at(blobEnd + 3).reportAt, 0)],
     [at(secondEnd).modelAt, expected(at(secondEnd), block1.reportAt, 0)],
-    [at(secondEnd + 1).modelAt, null],
+    [at(secondEnd + 1).modelAt + 3, expected(at(secondEnd + 1), block1.reportAt, 0)],
+    [at(secondEnd + 1).modelAt + 4, null],
     [(1 << 29) + 7, expected(at(secondEnd + 3), reportSize, 1)],
     [(1 << 30) + 31, expected(at(2), 120, kNoRow)],
   ];
