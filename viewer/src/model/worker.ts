@@ -1,7 +1,8 @@
 // The model's worker: reads the report where it lies (or as its chunks
 // arrive), indexes it a step at a time, and between steps answers the
-// page's requests for pieces and places and runs its find.
+// page's requests for pieces, places and array elements and runs its find.
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
+import { ElementScan } from "./element_scan";
 import { blockSpans, bySize } from "./entries";
 import { FindRun, matchContext } from "./find";
 import { Indexer, kStepBytes } from "./indexer";
@@ -19,6 +20,7 @@ const post = (message: FromModel, transfer: Transferable[] = []) => scope.postMe
 const kProgressMs = 50;
 
 let report: Report | null = null;
+let elements: ElementScan | null = null;
 // Makes a pass over the report from its start.
 let newPass: () => Pass = () => {
   throw new Error("no report");
@@ -69,6 +71,7 @@ function open(message: Extract<ToModel, { kind: "open" }>): void {
 function start(source: BlobSource | ChunkSource, encoding: Encoding | null, number: number): void {
   generation = number;
   report = new Report(source, new Indexer(encoding));
+  elements = new ElementScan((from, to) => source.read(from, Math.min(to, source.size)));
   indexPass = newPass();
   headSent = false;
   doneSent = false;
@@ -242,6 +245,15 @@ function locate(message: Extract<ToModel, { kind: "locate" }>, retry = false): v
   post({ kind: "located", id: message.id, offset, section: key ?? -1, name, pending: false });
 }
 
+function element(message: Extract<ToModel, { kind: "element" }>): void {
+  const span = !elements
+    ? null
+    : "index" in message
+      ? elements.spanOf(message.line, message.index)
+      : elements.elementAt(message.line, message.at);
+  post({ kind: "element", id: message.id, index: span?.index ?? -1, from: span?.from ?? -1, to: span?.to ?? -1 });
+}
+
 scope.onmessage = (event) => guarded(() => answer(event.data));
 
 function answer(message: ToModel): void {
@@ -250,6 +262,7 @@ function answer(message: ToModel): void {
     if (report) start(report.source as BlobSource | ChunkSource, message.encoding, message.generation);
   } else if (message.kind === "pieces") pieces(message.id, message.from, message.to);
   else if (message.kind === "locate") locate(message);
+  else if (message.kind === "element") element(message);
   else if (message.kind === "stop-find") finding = null;
   else if (report?.index.head) {
     const owner = report;

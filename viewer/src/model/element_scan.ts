@@ -1,0 +1,136 @@
+// Where the elements of an array line lie in the report, found in the
+// model's worker, which reads the report where it lies. A group line
+// (form 4) "<b>label = {</b>w0 w1 }" and a primitive array (form 5)
+// "<span>{e0, e1, }" split as line_elements.ts splits a value. A line read
+// keeps checkpoints, where every kCheckpointElements-th element begins, so
+// that a later lookup in it reads on from the nearest one before its
+// target: any lookup in a part of a line read once reads a few KB.
+import { ascii, bytesAt } from "./bytes";
+import { ElementSplitter } from "./line_elements";
+
+export const kWordsForm = 4;
+export const kElementsForm = 5;
+const kWordsValue = ascii("</b>");
+const kElementsValue = ascii("<span>");
+// The line's first bytes, where its value's mark is looked for.
+const kHeadBytes = 4096;
+// The bytes split at a time: the first part small (a checkpoint is near
+// its target), then larger.
+const kFirstPartBytes = 16 << 10;
+const kPartBytes = 1 << 20;
+export const kCheckpointElements = 4096;
+// Lines whose checkpoints are kept, the one used longest ago dropped first.
+const kLinesKept = 16;
+
+// An array line of the report: its bytes [at, end) and its form.
+export interface ArrayLine {
+  readonly at: number;
+  readonly end: number;
+  readonly form: number;
+}
+
+// Element `index` of a line, its text the report's bytes [from, to).
+export interface ElementSpan {
+  readonly index: number;
+  readonly from: number;
+  readonly to: number;
+}
+
+interface Checkpoints {
+  // Where the value begins (past its mark), -1 where the line has none.
+  readonly valueAt: number;
+  // Where element j * kCheckpointElements begins, for j from 0 on.
+  readonly starts: number[];
+}
+
+export class ElementScan {
+  private readonly lines = new Map<number, Checkpoints>();
+
+  // `read(from, to)` gives the report's bytes [from, to), fewer at its end.
+  constructor(private readonly read: (from: number, to: number) => Uint8Array) {}
+
+  // Element `index` of the line; null where it has none such.
+  spanOf(line: ArrayLine, index: number): ElementSpan | null {
+    if (index < 0) return null;
+    const kept = this.checkpointsOf(line);
+    const checkpoint = Math.min(Math.floor(index / kCheckpointElements), kept.starts.length - 1);
+    return this.scan(line, kept, checkpoint, (span) => span.index === index);
+  }
+
+  // The element whose text, or the separator after it, holds report byte
+  // `at`; null where none does (the line's label, its brackets).
+  elementAt(line: ArrayLine, at: number): ElementSpan | null {
+    const kept = this.checkpointsOf(line);
+    // The last checkpoint at or before the byte.
+    let checkpoint = -1;
+    for (let high = kept.starts.length; high - checkpoint > 1;) {
+      const middle = (checkpoint + high) >>> 1;
+      if (kept.starts[middle] <= at) checkpoint = middle;
+      else high = middle;
+    }
+    const separator = line.form === kWordsForm ? 1 : 2;
+    const span = this.scan(line, kept, checkpoint, (span) => span.to + separator > at);
+    return span && span.from <= at ? span : null;
+  }
+
+  private checkpointsOf(line: ArrayLine): Checkpoints {
+    let found = this.lines.get(line.at);
+    if (found) {
+      this.lines.delete(line.at);
+    } else {
+      found = { valueAt: this.valueAt(line), starts: [] };
+      if (this.lines.size === kLinesKept) this.lines.delete(this.lines.keys().next().value!);
+    }
+    this.lines.set(line.at, found);
+    return found;
+  }
+
+  private valueAt(line: ArrayLine): number {
+    const mark = line.form === kWordsForm ? kWordsValue : line.form === kElementsForm ? kElementsValue : null;
+    if (!mark) return -1;
+    const head = this.read(line.at, Math.min(line.end, line.at + kHeadBytes));
+    const at = indexOf(head, mark);
+    return at < 0 ? -1 : line.at + at + mark.length;
+  }
+
+  // Splits the line from checkpoint `checkpoint` (its value's start where
+  // there is none) until `wanted` says an element is the one; notes the
+  // checkpoints passed.
+  private scan(
+    line: ArrayLine,
+    { valueAt, starts }: Checkpoints,
+    checkpoint: number,
+    wanted: (span: ElementSpan) => boolean,
+  ): ElementSpan | null {
+    if (valueAt < 0) return null;
+    const splitter = new ElementSplitter(line.form === kWordsForm);
+    // The value's first byte may be its "{"; a checkpoint is between elements.
+    const start = checkpoint > 0 ? starts[checkpoint] : valueAt;
+    if (checkpoint > 0) splitter.restart(0);
+    let index = Math.max(0, checkpoint) * kCheckpointElements;
+    let found: ElementSpan | null = null;
+    const tell = (from: number, to: number) => {
+      if (found) return;
+      const span = { index, from: start + from, to: start + to };
+      if (index % kCheckpointElements === 0 && index / kCheckpointElements === starts.length) starts.push(span.from);
+      if (wanted(span)) found = span;
+      index++;
+    };
+    for (let at = start, size = kFirstPartBytes; at < line.end && !found && !splitter.done; at += size) {
+      size = Math.min(line.end - at, size * (at === start ? 1 : 4), kPartBytes);
+      const part = this.read(at, at + size);
+      splitter.push(part, tell);
+      // The report ends before the line does: it was cut short.
+      if (part.length < size) break;
+    }
+    if (!found) splitter.end(tell);
+    return found;
+  }
+}
+
+function indexOf(bytes: Uint8Array, pattern: Uint8Array): number {
+  for (let at = bytes.indexOf(pattern[0]); at >= 0; at = bytes.indexOf(pattern[0], at + 1)) {
+    if (bytesAt(bytes, at, pattern)) return at;
+  }
+  return -1;
+}
