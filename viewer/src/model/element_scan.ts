@@ -53,14 +53,17 @@ export class ElementScan {
   spanOf(line: ArrayLine, index: number): ElementSpan | null {
     if (index < 0) return null;
     const kept = this.checkpointsOf(line);
-    const checkpoint = Math.min(Math.floor(index / kCheckpointElements), kept.starts.length - 1);
-    return this.scan(line, kept, checkpoint, (span) => span.index === index);
+    const checkpoint = Math.floor(index / kCheckpointElements);
+    this.extend(line, kept, () => kept.starts.length > checkpoint);
+    const from = Math.min(checkpoint, kept.starts.length - 1);
+    return this.scan(line, kept, from, (at) => at === index);
   }
 
   // The element whose text, or the separator after it, holds report byte
   // `at`; null where none does (the line's label, its brackets).
   elementAt(line: ArrayLine, at: number): ElementSpan | null {
     const kept = this.checkpointsOf(line);
+    this.extend(line, kept, () => kept.starts[kept.starts.length - 1] > at);
     // The last checkpoint at or before the byte.
     let checkpoint = -1;
     for (let high = kept.starts.length; high - checkpoint > 1;) {
@@ -69,7 +72,7 @@ export class ElementScan {
       else high = middle;
     }
     const separator = line.form === kWordsForm ? 1 : 2;
-    const span = this.scan(line, kept, checkpoint, (span) => span.to + separator > at);
+    const span = this.scan(line, kept, checkpoint, (_, __, to) => to + separator > at);
     return span && span.from <= at ? span : null;
   }
 
@@ -93,38 +96,72 @@ export class ElementScan {
     return at < 0 ? -1 : line.at + at + mark.length;
   }
 
+  // Counts the line's elements on from its last checkpoint, noting the
+  // checkpoints passed, until `far` says they reach far enough or the line ends.
+  private extend(line: ArrayLine, kept: Checkpoints, far: () => boolean): void {
+    const { starts } = kept;
+    if (kept.valueAt < 0 || far()) return;
+    const last = starts.length - 1;
+    const splitter = this.splitterAt(line, last);
+    let index = Math.max(0, last) * kCheckpointElements;
+    const start = last >= 0 ? starts[last] : kept.valueAt;
+    // Told the checkpoints' elements alone.
+    this.split(line, splitter, start, (from) => {
+      if (index / kCheckpointElements === starts.length) starts.push(start + from);
+      index += kCheckpointElements;
+      splitter.skipping = far() ? Infinity : kCheckpointElements - 1;
+      return splitter.skipping === Infinity;
+    });
+  }
+
   // Splits the line from checkpoint `checkpoint` (its value's start where
-  // there is none) until `wanted` says an element is the one; notes the
-  // checkpoints passed.
+  // there is none) until `wanted` says an element is the one.
   private scan(
     line: ArrayLine,
-    { valueAt, starts }: Checkpoints,
+    kept: Checkpoints,
     checkpoint: number,
-    wanted: (span: ElementSpan) => boolean,
+    wanted: (index: number, from: number, to: number) => boolean,
   ): ElementSpan | null {
-    if (valueAt < 0) return null;
-    const splitter = new ElementSplitter(line.form === kWordsForm);
-    // The value's first byte may be its "{"; a checkpoint is between elements.
-    const start = checkpoint > 0 ? starts[checkpoint] : valueAt;
-    if (checkpoint > 0) splitter.restart(0);
+    if (kept.valueAt < 0) return null;
+    const start = checkpoint >= 0 ? kept.starts[checkpoint] : kept.valueAt;
     let index = Math.max(0, checkpoint) * kCheckpointElements;
     let found: ElementSpan | null = null;
-    const tell = (from: number, to: number) => {
-      if (found) return;
-      const span = { index, from: start + from, to: start + to };
-      if (index % kCheckpointElements === 0 && index / kCheckpointElements === starts.length) starts.push(span.from);
-      if (wanted(span)) found = span;
+    this.split(line, this.splitterAt(line, checkpoint), start, (from, to) => {
+      if (!found && wanted(index, start + from, start + to)) found = { index, from: start + from, to: start + to };
       index++;
+      return found !== null;
+    });
+    return found;
+  }
+
+  // A splitter that reads the line from checkpoint `checkpoint`, or from
+  // its value's start (whose first byte may be its "{") where it is -1.
+  private splitterAt(line: ArrayLine, checkpoint: number): ElementSplitter {
+    const splitter = new ElementSplitter(line.form === kWordsForm);
+    if (checkpoint >= 0) splitter.restart(0);
+    return splitter;
+  }
+
+  // Feeds the line's bytes from `start` to `splitter` a part at a time,
+  // positions counted from `start`, until `found` returns true or the line
+  // (or the report, where it is cut short) ends.
+  private split(
+    line: ArrayLine,
+    splitter: ElementSplitter,
+    start: number,
+    found: (from: number, to: number) => boolean,
+  ): void {
+    let done = false;
+    const tell = (from: number, to: number) => {
+      if (!done) done = found(from, to);
     };
-    for (let at = start, size = kFirstPartBytes; at < line.end && !found && !splitter.done; at += size) {
+    for (let at = start, size = kFirstPartBytes; at < line.end && !done && !splitter.done; at += size) {
       size = Math.min(line.end - at, size * (at === start ? 1 : 4), kPartBytes);
       const part = this.read(at, at + size);
       splitter.push(part, tell);
-      // The report ends before the line does: it was cut short.
       if (part.length < size) break;
     }
-    if (!found) splitter.end(tell);
-    return found;
+    if (!done) splitter.end(tell);
   }
 }
 
