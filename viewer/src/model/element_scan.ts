@@ -4,7 +4,9 @@
 // "<span>{e0, e1, }" split as line_elements.ts splits a value. A line read
 // keeps checkpoints, where every kCheckpointElements-th element begins, so
 // that a later lookup in it reads on from the nearest one before its
-// target: any lookup in a part of a line read once reads a few KB.
+// target: any lookup in a part of a line read once reads a few KB. A
+// lookup reads at most kCountBytes of a line that it has not counted yet,
+// then says to ask again, so that a long line holds up no other request.
 import { ascii, bytesAt } from "./bytes";
 import { ElementSplitter } from "./line_elements";
 
@@ -19,6 +21,9 @@ const kHeadBytes = 4096;
 const kFirstPartBytes = 16 << 10;
 const kPartBytes = 1 << 20;
 export const kCheckpointElements = 4096;
+export const kCountBytes = 4 << 20;
+// Told by a lookup that counted kCountBytes and has more to count.
+export const kLater = "later";
 // Lines whose checkpoints are kept, the one used longest ago dropped first.
 const kLinesKept = 16;
 
@@ -50,20 +55,20 @@ export class ElementScan {
   constructor(private readonly read: (from: number, to: number) => Uint8Array) {}
 
   // Element `index` of the line; null where it has none such.
-  spanOf(line: ArrayLine, index: number): ElementSpan | null {
+  spanOf(line: ArrayLine, index: number): ElementSpan | null | typeof kLater {
     if (index < 0) return null;
     const kept = this.checkpointsOf(line);
     const checkpoint = Math.floor(index / kCheckpointElements);
-    this.extend(line, kept, () => kept.starts.length > checkpoint);
+    if (!this.extend(line, kept, () => kept.starts.length > checkpoint)) return kLater;
     const from = Math.min(checkpoint, kept.starts.length - 1);
     return this.scan(line, kept, from, (at) => at === index);
   }
 
   // The element whose text, or the separator after it, holds report byte
   // `at`; null where none does (the line's label, its brackets).
-  elementAt(line: ArrayLine, at: number): ElementSpan | null {
+  elementAt(line: ArrayLine, at: number): ElementSpan | null | typeof kLater {
     const kept = this.checkpointsOf(line);
-    this.extend(line, kept, () => kept.starts[kept.starts.length - 1] > at);
+    if (!this.extend(line, kept, () => kept.starts[kept.starts.length - 1] > at)) return kLater;
     // The last checkpoint at or before the byte.
     let checkpoint = -1;
     for (let high = kept.starts.length; high - checkpoint > 1;) {
@@ -97,21 +102,23 @@ export class ElementScan {
   }
 
   // Counts the line's elements on from its last checkpoint, noting the
-  // checkpoints passed, until `far` says they reach far enough or the line ends.
-  private extend(line: ArrayLine, kept: Checkpoints, far: () => boolean): void {
+  // checkpoints passed, until `far` says they reach far enough or the line
+  // ends: true then, false where it stopped after kCountBytes.
+  private extend(line: ArrayLine, kept: Checkpoints, far: () => boolean): boolean {
     const { starts } = kept;
-    if (kept.valueAt < 0 || far()) return;
+    if (kept.valueAt < 0 || far()) return true;
     const last = starts.length - 1;
     const splitter = this.splitterAt(line, last);
     let index = Math.max(0, last) * kCheckpointElements;
     const start = last >= 0 ? starts[last] : kept.valueAt;
     // Told the checkpoints' elements alone.
-    this.split(line, splitter, start, (from) => {
+    const tell = (from: number) => {
       if (index / kCheckpointElements === starts.length) starts.push(start + from);
       index += kCheckpointElements;
       splitter.skipping = far() ? Infinity : kCheckpointElements - 1;
       return splitter.skipping === Infinity;
-    });
+    };
+    return this.split(line, splitter, start, kCountBytes, tell);
   }
 
   // Splits the line from checkpoint `checkpoint` (its value's start where
@@ -126,7 +133,7 @@ export class ElementScan {
     const start = checkpoint >= 0 ? kept.starts[checkpoint] : kept.valueAt;
     let index = Math.max(0, checkpoint) * kCheckpointElements;
     let found: ElementSpan | null = null;
-    this.split(line, this.splitterAt(line, checkpoint), start, (from, to) => {
+    this.split(line, this.splitterAt(line, checkpoint), start, Infinity, (from, to) => {
       if (!found && wanted(index, start + from, start + to)) found = { index, from: start + from, to: start + to };
       index++;
       return found !== null;
@@ -144,24 +151,28 @@ export class ElementScan {
 
   // Feeds the line's bytes from `start` to `splitter` a part at a time,
   // positions counted from `start`, until `found` returns true or the line
-  // (or the report, where it is cut short) ends.
+  // (or the report, where it is cut short) ends: true then; false where
+  // `limit` bytes were read first.
   private split(
     line: ArrayLine,
     splitter: ElementSplitter,
     start: number,
+    limit: number,
     found: (from: number, to: number) => boolean,
-  ): void {
+  ): boolean {
     let done = false;
     const tell = (from: number, to: number) => {
       if (!done) done = found(from, to);
     };
     for (let at = start, size = kFirstPartBytes; at < line.end && !done && !splitter.done; at += size) {
+      if (at - start >= limit) return false;
       size = Math.min(line.end - at, size * (at === start ? 1 : 4), kPartBytes);
       const part = this.read(at, at + size);
       splitter.push(part, tell);
       if (part.length < size) break;
     }
     if (!done) splitter.end(tell);
+    return true;
   }
 }
 

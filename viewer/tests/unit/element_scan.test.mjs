@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { load } from "./load.mjs";
 
-const { ElementScan, kCheckpointElements } = await load("model/element_scan.ts");
+const { ElementScan, kCheckpointElements, kCountBytes, kLater } = await load("model/element_scan.ts");
 
 // A report of `prefix` then `line`, read as the worker reads it; its reads counted.
 function reportOf(line, prefix = "<div>x</div>\n") {
@@ -166,5 +166,28 @@ test("checkpoints of many lines: each line's lookups stay right as older lines' 
       assert.deepEqual(scan.spanOf(line, index), expected, `line ${n} [${index}]`);
       assert.deepEqual(scan.elementAt(line, expected.to - 1), expected, `line ${n} at ${expected.to - 1}`);
     }
+  }
+});
+
+test("a lookup far into a long line counts a step of it at a time, asked again until it is found", () => {
+  const count = Math.ceil((2.5 * kCountBytes) / 3);
+  const { text, texts, starts } = u8Line(count);
+  const { scan, line, reads } = reportOf(text);
+  line.form = 5;
+  for (const [index, lookup] of [
+    [count - 1, () => scan.spanOf(line, count - 1)],
+    [count - 2, () => scan.elementAt(line, line.at + starts[count - 2])],
+  ]) {
+    let asks = 0;
+    let span = kLater;
+    for (; span === kLater && asks < 10; asks++) {
+      reads.length = 0;
+      span = lookup();
+      const read = reads.reduce((sum, [from, to]) => sum + to - from, 0);
+      assert.ok(read <= kCountBytes + (2 << 20), `an ask read ${read} bytes`);
+    }
+    assert.deepEqual(span, { index, from: line.at + starts[index], to: line.at + starts[index] + texts[index].length });
+    // The first lookup counts the line in steps; the second finds its checkpoints counted.
+    assert.equal(asks, index === count - 1 ? 3 : 1, `asks for [${index}]`);
   }
 });
