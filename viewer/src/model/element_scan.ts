@@ -77,7 +77,7 @@ export class ElementScan {
       else high = middle;
     }
     const separator = line.form === kWordsForm ? 1 : 2;
-    const span = this.scan(line, kept, checkpoint, (_, __, to) => to + separator > at);
+    const span = this.scan(line, kept, checkpoint, (_, to) => to + separator > at);
     return span && span.from <= at ? span : null;
   }
 
@@ -127,14 +127,14 @@ export class ElementScan {
     line: ArrayLine,
     kept: Checkpoints,
     checkpoint: number,
-    wanted: (index: number, from: number, to: number) => boolean,
+    wanted: (index: number, to: number) => boolean,
   ): ElementSpan | null {
     if (kept.valueAt < 0) return null;
     const start = checkpoint >= 0 ? kept.starts[checkpoint] : kept.valueAt;
     let index = Math.max(0, checkpoint) * kCheckpointElements;
     let found: ElementSpan | null = null;
     this.split(line, this.splitterAt(line, checkpoint), start, Infinity, (from, to) => {
-      if (!found && wanted(index, start + from, start + to)) found = { index, from: start + from, to: start + to };
+      if (!found && wanted(index, start + to)) found = { index, from: start + from, to: start + to };
       index++;
       return found !== null;
     });
