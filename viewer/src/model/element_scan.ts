@@ -16,12 +16,14 @@ const kWordsValue = ascii("</b>");
 const kElementsValue = ascii("<span>");
 // The line's first bytes, where its value's mark is looked for.
 const kHeadBytes = 4096;
-// The bytes split at a time: the first part small (a checkpoint is near
-// its target), then larger.
+// The bytes split at a time: the first part small (the target may be near
+// the checkpoint), then larger.
 const kFirstPartBytes = 16 << 10;
 const kPartBytes = 1 << 20;
 export const kCheckpointElements = 4096;
-export const kCountBytes = 4 << 20;
+// The bytes a lookup counts at most, read at once: a read of the report's
+// file costs much more than its bytes.
+export const kCountBytes = 8 << 20;
 // Told by a lookup that counted kCountBytes and has more to count.
 export const kLater = "later";
 // Lines whose checkpoints are kept, the one used longest ago dropped first.
@@ -152,7 +154,7 @@ export class ElementScan {
   // Feeds the line's bytes from `start` to `splitter` a part at a time,
   // positions counted from `start`, until `found` returns true or the line
   // (or the report, where it is cut short) ends: true then; false where
-  // `limit` bytes were read first.
+  // `limit` bytes were read first. A count reads the rest of its limit at once.
   private split(
     line: ArrayLine,
     splitter: ElementSplitter,
@@ -164,12 +166,14 @@ export class ElementScan {
     const tell = (from: number, to: number) => {
       if (!done) done = found(from, to);
     };
-    for (let at = start, size = kFirstPartBytes; at < line.end && !done && !splitter.done; at += size) {
+    const most = limit === Infinity ? kPartBytes : limit;
+    for (let at = start; at < line.end && !done && !splitter.done;) {
       if (at - start >= limit) return false;
-      size = Math.min(line.end - at, size * (at === start ? 1 : 4), kPartBytes);
+      const size = Math.min(line.end - at, at === start ? kFirstPartBytes : most, start + limit - at);
       const part = this.read(at, at + size);
       splitter.push(part, tell);
       if (part.length < size) break;
+      at += size;
     }
     if (!done) splitter.end(tell);
     return true;

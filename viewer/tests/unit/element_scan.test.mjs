@@ -184,7 +184,7 @@ test("a lookup far into a long line counts a step of it at a time, asked again u
       reads.length = 0;
       span = lookup();
       const read = reads.reduce((sum, [from, to]) => sum + to - from, 0);
-      assert.ok(read <= kCountBytes + (2 << 20), `an ask read ${read} bytes`);
+      assert.ok(read <= kCountBytes + 4096, `an ask read ${read} bytes`);
     }
     assert.deepEqual(span, { index, from: line.at + starts[index], to: line.at + starts[index] + texts[index].length });
     // The first lookup counts the line in steps; the second finds its checkpoints counted.
