@@ -7,7 +7,9 @@
 //       one selected, to the mark;
 // each the median of the blocks at 1/8, 2/8, … 7/8 of the table and its
 // last; a byte nine tenths into the largest array block (whose element's
-// text is found by reading its line from the start), once; and the most the browser's renderers held at once
+// text the model's worker finds by reading its line from the start, keeping
+// checkpoints), once, then a byte of the row after it (found from a
+// checkpoint); and the most the browser's renderers held at once
 // (watchRendererMemory) and the longest main-thread task while selecting
 // (watchLongTasks, by CPU time). Prints markdown rows.
 //
@@ -132,7 +134,7 @@ async function Main() {
       await tab.keyboard.press("Escape");
     }
     // A byte nine tenths into the largest array block: its element's text
-    // is found by reading its line from the start.
+    // is found by reading its line from the start; then one beside it.
     const largest = entries.reduce((most, entry) => (entry.tag === "U8__" && entry.count > most.count ? entry : most));
     const deep = largest.offset + Math.floor(0.9 * largest.count);
     await FieldPoint(tab, entries.indexOf(largest), largest.offset);
@@ -148,7 +150,13 @@ async function Main() {
     }, { deep, size: fs.statSync(model).size });
     const inArray = cell !== null && Number(cell) >= largest.offset && Number(cell) < largest.offset + largest.count;
     const deepTime = inArray ? await TimeSelection(tab, () => tab.click(`#hex .hex-byte[data-at="${cell}"]`)) : null;
-    deepText = deepTime === null ? `no byte of it drawn (at ${cell})` : `${Math.round(deepTime)} ms, element ${Number(cell) - largest.offset} of ${largest.count}`;
+    const beside = Number(cell) + 16;
+    const besideTime = inArray ? await TimeSelection(tab, () => tab.click(`#hex .hex-byte[data-at="${beside}"]`)) : null;
+    deepText =
+      deepTime === null
+        ? `no byte of it drawn (at ${cell})`
+        : `${Math.round(deepTime)} ms, element ${Number(cell) - largest.offset} of ${largest.count}; ` +
+          `then the byte a row after it, ${Math.round(besideTime)} ms`;
     long = await tasks.stop();
   } finally {
     peak = await memory.stop().catch(() => null);

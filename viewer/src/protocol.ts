@@ -1,8 +1,10 @@
 // What the page and the model's worker say to each other. The page opens a
 // report (a file read where it lies, or a stream of chunks) and asks for
-// pieces, places and finds; the worker answers with the index as it grows,
-// the pieces' bytes, the places found and the matches as they come.
+// pieces, places, an array line's elements and finds; the worker answers
+// with the index as it grows, the pieces' bytes, the places and elements
+// found and the matches as they come.
 import type { Encoding } from "./model/decode";
+import type { ArrayLine } from "./model/element_scan";
 
 export interface PieceMessage {
   readonly section: number;
@@ -51,6 +53,10 @@ export type ToModel =
   // Where the place `name` (a_X or i_N) or section `section` begins.
   | { kind: "locate"; id: number; name: string }
   | { kind: "locate"; id: number; section: number }
+  // The span of element `index` of an array line, or of the element whose
+  // text, or the separator after it, holds report byte `at`.
+  | { kind: "element"; id: number; line: ArrayLine; index: number }
+  | { kind: "element"; id: number; line: ArrayLine; at: number }
   | { kind: "find"; id: number; query: string; exactCase: boolean }
   | { kind: "stop-find" };
 
@@ -84,4 +90,6 @@ export type FromModel =
   // The place's offset, or -1 where the report has none; `pending` while
   // the index has not reached it.
   | { kind: "located"; id: number; offset: number; section: number; name: string; pending: boolean }
+  // The element's index and its text's bytes [from, to); index -1 where none is.
+  | { kind: "element"; id: number; index: number; from: number; to: number }
   | { kind: "found"; id: number; matches: MatchMessage[]; total: number; searched: number; done: boolean };

@@ -2,7 +2,8 @@
 // the page converts, or one opened beside a report opened as a file, with
 // the field map that ties the report's lines to the model's bytes. Opening
 // another file clears it.
-import { FieldMap, kNoRow } from "../model/field_map";
+import { FieldMap } from "../model/field_map";
+import { kNoRow } from "../model/map_form";
 import { currentReport } from "../show_report";
 import { startConversion, type Conversion } from "./converter";
 import { kReportHeadBytes } from "./protocol";

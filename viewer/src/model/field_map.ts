@@ -5,14 +5,11 @@
 // outside the page's memory, plus the part not yet full; what stays in
 // memory is a small index per Blob, so that a lookup reads one Blob, or the
 // few whose entries may hold a model byte.
+import { kFormHidden, kFormShownAgain, kNoRow } from "./map_form";
+
 export const kEntryBytes = 32;
 export const kBlobBytes = 1 << 20;
 const kEntriesPerBlob = kBlobBytes / kEntryBytes;
-
-export const kNoRow = 0xffffffff;
-// The forms of field_map.h that lookups tell apart.
-export const kFormHidden = 8;
-export const kFormShownAgain = 10;
 
 // A section's modelAt is its block's offset and its length the block's
 // element count, as field_map.h gives them. An entry's text ends where the

@@ -26,6 +26,9 @@ export class ElementSplitter {
   private comma = -1; // a "," at depth 0 that may end the element
   private closedAt = -1; // a "}" that may close the value
   private closed = false;
+  // The next elements not to tell, only to count: a pass that wants one
+  // element in many reads on at the speed of the fast path below.
+  skipping = 0;
 
   constructor(private readonly group: boolean) {}
 
@@ -38,7 +41,8 @@ export class ElementSplitter {
       // its own (a U8__ byte): the most common array, read three at a time.
       if (this.from < 0 && this.begun && this.depth === 0 && this.closedAt < 0 && !this.group) {
         while (i + 2 < length && codes[i + 1] === kComma && codes[i + 2] === kBlank) {
-          found(this.at, this.at + 1);
+          if (this.skipping > 0) this.skipping--;
+          else found(this.at, this.at + 1);
           this.at += 3;
           i += 3;
         }
@@ -98,8 +102,15 @@ export class ElementSplitter {
 
   // The value ended: an element still open (a value cut short) ends there.
   end(found: (from: number, to: number) => void): void {
-    if (!this.closed && this.closedAt < 0 && this.from >= 0) found(this.from, this.comma >= 0 ? this.comma : this.at);
+    if (!this.closed && this.closedAt < 0 && this.from >= 0) {
+      this.tell(found, this.from, this.comma >= 0 ? this.comma : this.at);
+    }
     this.closed = true;
+  }
+
+  private tell(found: (from: number, to: number) => void, from: number, to: number): void {
+    if (this.skipping > 0) this.skipping--;
+    else found(from, to);
   }
 
   private step(code: number, found: (from: number, to: number) => void): void {
@@ -118,7 +129,7 @@ export class ElementSplitter {
         if (code === kCloseBrace) this.closedAt = at;
         else if (code !== kBlank) this.from = at;
       } else if (code === kBlank) {
-        found(this.from, at);
+        this.tell(found, this.from, at);
         this.from = -1;
       }
       return;
@@ -158,7 +169,7 @@ export class ElementSplitter {
     this.justOpened = false;
     if (this.comma >= 0) {
       if (code === kBlank) {
-        found(this.from, this.comma);
+        this.tell(found, this.from, this.comma);
         this.from = -1;
         this.comma = -1;
         return;

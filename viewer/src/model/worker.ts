@@ -1,7 +1,8 @@
 // The model's worker: reads the report where it lies (or as its chunks
 // arrive), indexes it a step at a time, and between steps answers the
-// page's requests for pieces and places and runs its find.
+// page's requests for pieces, places and array elements and runs its find.
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
+import { ElementScan, kLater } from "./element_scan";
 import { blockSpans, bySize } from "./entries";
 import { FindRun, matchContext } from "./find";
 import { Indexer, kStepBytes } from "./indexer";
@@ -19,6 +20,9 @@ const post = (message: FromModel, transfer: Transferable[] = []) => scope.postMe
 const kProgressMs = 50;
 
 let report: Report | null = null;
+let elements: ElementScan | null = null;
+// Asks for elements of lines still being counted, taken up again at each tick.
+let elementAsks: Extract<ToModel, { kind: "element" }>[] = [];
 // Makes a pass over the report from its start.
 let newPass: () => Pass = () => {
   throw new Error("no report");
@@ -69,6 +73,9 @@ function open(message: Extract<ToModel, { kind: "open" }>): void {
 function start(source: BlobSource | ChunkSource, encoding: Encoding | null, number: number): void {
   generation = number;
   report = new Report(source, new Indexer(encoding));
+  elements = new ElementScan((from, to) => source.read(from, Math.min(to, source.size)));
+  for (const ask of elementAsks) post({ kind: "element", id: ask.id, index: -1, from: -1, to: -1 });
+  elementAsks = [];
   indexPass = newPass();
   headSent = false;
   doneSent = false;
@@ -115,13 +122,16 @@ function tick(): void {
     return;
   }
   const found = finding ? stepFind(finding.id, finding.run) : false;
+  const asked = elementAsks;
+  elementAsks = [];
+  for (const message of asked) element(message);
   const now = performance.now();
   if ((index.done && !doneSent) || (!index.done && now - lastProgress >= kProgressMs)) {
     lastProgress = now;
     doneSent = index.done;
     sendProgress();
   }
-  if (advanced || found) schedule();
+  if (advanced || found || elementAsks.length > 0) schedule();
 }
 
 function sendProgress(): void {
@@ -242,6 +252,21 @@ function locate(message: Extract<ToModel, { kind: "locate" }>, retry = false): v
   post({ kind: "located", id: message.id, offset, section: key ?? -1, name, pending: false });
 }
 
+// Answers an ask for an element, or keeps it for the next tick where its
+// line has more to count.
+function element(message: Extract<ToModel, { kind: "element" }>): void {
+  const span = !elements
+    ? null
+    : "index" in message
+      ? elements.spanOf(message.line, message.index)
+      : elements.elementAt(message.line, message.at);
+  if (span === kLater) {
+    elementAsks.push(message);
+    return schedule();
+  }
+  post({ kind: "element", id: message.id, index: span?.index ?? -1, from: span?.from ?? -1, to: span?.to ?? -1 });
+}
+
 scope.onmessage = (event) => guarded(() => answer(event.data));
 
 function answer(message: ToModel): void {
@@ -250,6 +275,7 @@ function answer(message: ToModel): void {
     if (report) start(report.source as BlobSource | ChunkSource, message.encoding, message.generation);
   } else if (message.kind === "pieces") pieces(message.id, message.from, message.to);
   else if (message.kind === "locate") locate(message);
+  else if (message.kind === "element") element(message);
   else if (message.kind === "stop-find") finding = null;
   else if (report?.index.head) {
     const owner = report;

@@ -2,6 +2,7 @@
 // in the page (worker_script.ts).
 import workerScript from "model:worker";
 import type { Encoding } from "../model/decode";
+import type { ArrayLine, ElementSpan } from "../model/element_scan";
 import { workerScriptUrl } from "../worker_script";
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
 
@@ -29,6 +30,7 @@ export class ModelClient {
   private nextId = 1;
   private readonly pieceAsks = new Map<number, (answer: { pieces: PieceMessage[]; pending: boolean }) => void>();
   private readonly locateAsks = new Map<number, { resolve: (place: Located) => void; onPending: () => void }>();
+  private readonly elementAsks = new Map<number, (span: ElementSpan | null) => void>();
   private findId = 0;
   // The indexing whose messages count: the last asked for.
   private generation = 0;
@@ -53,6 +55,10 @@ export class ModelClient {
         if (message.pending) return ask.onPending();
         this.locateAsks.delete(message.id);
         ask.resolve(message);
+      } else if (message.kind === "element") {
+        const { index, from, to } = message;
+        this.elementAsks.get(message.id)?.(index < 0 ? null : { index, from, to });
+        this.elementAsks.delete(message.id);
       } else if (message.id === this.findId) {
         this.onFound?.(message.matches, message.total, message.searched, message.done);
       }
@@ -86,6 +92,14 @@ export class ModelClient {
     const id = this.nextId++;
     this.send({ kind: "locate", id, ...place } as ToModel);
     return new Promise((resolve) => this.locateAsks.set(id, { resolve, onPending }));
+  }
+
+  // Element `index` of an array line, or the element whose text (or the
+  // separator after it) holds report byte `at`; null where none is.
+  element(line: ArrayLine, target: { index: number } | { at: number }): Promise<ElementSpan | null> {
+    const id = this.nextId++;
+    this.send({ kind: "element", id, line, ...target });
+    return new Promise((resolve) => this.elementAsks.set(id, resolve));
   }
 
   find(

@@ -7,8 +7,9 @@
 // is shown. Until something is selected, the pane follows the report: it
 // shows the bytes of the block whose section is at the report's top.
 import { currentModel, onModelChange, type ShownModel } from "../convert/current_model";
-import { kFormHidden, type FieldLine } from "../model/field_map";
-import { kElementsForm, kWordsForm, LineElements, type ElementSpan } from "../model/line_spans";
+import type { FieldLine } from "../model/field_map";
+import type { ArrayLine } from "../model/element_scan";
+import { kFormElements, kFormHidden, kFormWords, kNoRow } from "../model/map_form";
 import { currentReport, type Shown } from "../show_report";
 import { HexPane } from "./hex_pane";
 import { Inspector, type Place } from "./inspector";
@@ -16,10 +17,8 @@ import { Inspector, type Place } from "./inspector";
 const root = document.documentElement;
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
-const kNoRow = 0xffffffff;
-// Bytes of a line read for its label, and of an array line at once at most.
+// Bytes of a line read for its label.
 const kLabelBytes = 256;
-const kScanBytes = 1 << 20;
 const kUnshown = "not shown in the report: ";
 
 interface Selected {
@@ -149,20 +148,13 @@ export class Selection {
     let text = { from: line.reportAt, to: line.reportEnd };
     let element = -1;
     if (isArray(line)) {
-      // The element whose text, or the separator after it, holds the click.
-      const at = offset - line.reportAt;
-      const found = await scanElements(
-        shown,
-        line,
-        (span) => span.to + 2 > at,
-        () => ticket === this.ticket,
-      );
+      const found = await shown.client.element(arrayLine(line), { at: offset });
       if (ticket !== this.ticket) return;
-      if (found && found.span.from <= at) {
+      if (found) {
         element = found.index;
         modelAt += element * line.elementSize;
         length = line.elementSize;
-        text = { from: line.reportAt + found.span.from, to: line.reportAt + found.span.to };
+        text = found;
       }
     }
     const range = shown.view.rangeOfDrawn(text.from, text.to);
@@ -196,14 +188,9 @@ export class Selection {
       element = Math.floor((offset - line.modelAt) / line.elementSize);
       selected.modelAt = line.modelAt + element * line.elementSize;
       selected.length = line.elementSize;
-      const found = await scanElements(
-        shown,
-        line,
-        (_, index) => index === element,
-        () => ticket === this.ticket,
-      );
+      const found = await shown.client.element(arrayLine(line), { index: element });
       if (ticket !== this.ticket) return;
-      if (found) text = { from: line.reportAt + found.span.from, to: line.reportAt + found.span.to };
+      if (found) text = found;
     }
     const range = await shown.view.showBytes(text.from, text.to - text.from);
     await this.show(ticket, selected, offset, line, element, range);
@@ -251,9 +238,11 @@ function unshown(hidden: FieldLine | null): string {
   return `${kUnshown}hidden bytes of ${hidden.sectionTag} #${hidden.sectionRow}, record ${hidden.record}`;
 }
 
+const arrayLine = (line: FieldLine): ArrayLine => ({ at: line.reportAt, end: line.reportEnd, form: line.form });
+
 function isArray(line: FieldLine): boolean {
   // Forms whose bytes are elements, each `elementSize` long, shown in turn.
-  return (line.form === kWordsForm || line.form === kElementsForm) && line.elementSize > 0;
+  return (line.form === kFormWords || line.form === kFormElements) && line.elementSize > 0;
 }
 
 // The report's bytes [from, to).
@@ -266,37 +255,6 @@ async function bytesOf(shown: Shown, from: number, to: number): Promise<Uint8Arr
     if (until > start) bytes.set(piece.bytes.subarray(start - piece.start, until - piece.start), start - from);
   }
   return bytes;
-}
-
-// Reads an array line's elements in turn, a part of the line at a time
-// (the first small, then larger, none of more than kScanBytes, so that no
-// line holds the page up), until `wanted` says one is; null where none is,
-// or `current` says the selection was overtaken.
-async function scanElements(
-  shown: Shown,
-  line: FieldLine,
-  wanted: (span: ElementSpan, index: number) => boolean,
-  current: () => boolean,
-): Promise<{ span: ElementSpan; index: number } | null> {
-  const elements = new LineElements(line.form);
-  let index = 0;
-  let found: { span: ElementSpan; index: number } | null = null;
-  const tell = (span: ElementSpan) => {
-    if (!found && wanted(span, index)) found = { span, index };
-    index++;
-  };
-  for (
-    let at = line.reportAt, size = 4096;
-    at < line.reportEnd && !found;
-    at += size, size = Math.min(4 * size, kScanBytes)
-  ) {
-    const end = Math.min(line.reportEnd, at + size);
-    const bytes = await bytesOf(shown, at, end);
-    if (!current()) return null;
-    elements.push(bytes, tell);
-    if (end === line.reportEnd) elements.end(tell);
-  }
-  return found;
 }
 
 // The field a line shows, named as the report names it: its label is the

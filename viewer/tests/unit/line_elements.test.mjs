@@ -51,6 +51,27 @@ test("the splitter fed in parts finds what it finds in the whole, also in bytes"
   }
 });
 
+test("elements skipped are passed untold, the ones after them told as in the whole", () => {
+  for (const [text] of kCases) {
+    const whole = elementSpans(text);
+    const group = !(text.endsWith(", }") || text === "{}");
+    // Whole (the fast path of one-byte elements) and in parts of 2 bytes (too short for it).
+    for (const size of [text.length, 2]) {
+      for (let skipped = 0; skipped <= whole.length; skipped++) {
+        const splitter = new ElementSplitter(group);
+        splitter.skipping = skipped;
+        const spans = [];
+        const found = (from, to) => spans.push([from, to]);
+        for (let at = 0; at < text.length; at += size) {
+          splitter.push(Buffer.from(text.slice(at, at + size), "latin1"), found);
+        }
+        splitter.end(found);
+        assert.deepEqual(spans, whole.slice(skipped), `${text} in parts of ${size}, skipping ${skipped}`);
+      }
+    }
+  }
+});
+
 test("a value cut short ends its last element where it ends", () => {
   const splitter = new ElementSplitter(false);
   const spans = [];
