@@ -57,6 +57,8 @@ export type ToModel =
   // text, or the separator after it, holds report byte `at`.
   | { kind: "element"; id: number; line: ArrayLine; index: number }
   | { kind: "element"; id: number; line: ArrayLine; at: number }
+  // Counts an array line's checkpoints before it is looked into; no answer.
+  | { kind: "warm"; line: ArrayLine }
   | { kind: "find"; id: number; query: string; exactCase: boolean }
   | { kind: "stop-find" };
 

@@ -7,6 +7,8 @@
 // target: any lookup in a part of a line read once reads a few KB. A
 // lookup reads at most kCountBytes of a line that it has not counted yet,
 // then says to ask again, so that a long line holds up no other request.
+// A line can be warmed before any lookup: counted to its end, a step at a
+// time, so that the first lookup in it reads from a checkpoint too.
 import { ascii, bytesAt } from "./bytes";
 import { ElementSplitter } from "./line_elements";
 import { kFormElements, kFormWords } from "./map_form";
@@ -47,6 +49,8 @@ interface Checkpoints {
   readonly valueAt: number;
   // Where element j * kCheckpointElements begins, for j from 0 on.
   readonly starts: number[];
+  // True once the line is counted to its end: every checkpoint is kept.
+  counted: boolean;
 }
 
 export class ElementScan {
@@ -82,12 +86,20 @@ export class ElementScan {
     return span && span.from <= at ? span : null;
   }
 
+  // Counts a step (kCountBytes at most) of the line's checkpoints on to its
+  // end: true once they are all kept, so that asking again reads nothing.
+  warm(line: ArrayLine): boolean {
+    const kept = this.checkpointsOf(line);
+    kept.counted ||= this.extend(line, kept, () => false);
+    return kept.counted;
+  }
+
   private checkpointsOf(line: ArrayLine): Checkpoints {
     let found = this.lines.get(line.at);
     if (found) {
       this.lines.delete(line.at);
     } else {
-      found = { valueAt: this.valueAt(line), starts: [] };
+      found = { valueAt: this.valueAt(line), starts: [], counted: false };
       if (this.lines.size === kLinesKept) this.lines.delete(this.lines.keys().next().value!);
     }
     this.lines.set(line.at, found);
@@ -107,7 +119,7 @@ export class ElementScan {
   // ends: true then, false where it stopped after kCountBytes.
   private extend(line: ArrayLine, kept: Checkpoints, far: () => boolean): boolean {
     const { starts } = kept;
-    if (kept.valueAt < 0 || far()) return true;
+    if (kept.valueAt < 0 || kept.counted || far()) return true;
     const last = starts.length - 1;
     const splitter = this.splitterAt(line, last);
     let index = Math.max(0, last) * kCheckpointElements;

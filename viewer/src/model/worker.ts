@@ -2,7 +2,7 @@
 // arrive), indexes it a step at a time, and between steps answers the
 // page's requests for pieces, places and array elements and runs its find.
 import type { FromModel, MatchMessage, PieceMessage, ToModel } from "../protocol";
-import { ElementScan, kLater } from "./element_scan";
+import { ElementScan, kLater, type ArrayLine } from "./element_scan";
 import { blockSpans, bySize } from "./entries";
 import { FindRun, matchContext } from "./find";
 import { Indexer, kStepBytes } from "./indexer";
@@ -23,6 +23,8 @@ let report: Report | null = null;
 let elements: ElementScan | null = null;
 // Asks for elements of lines still being counted, taken up again at each tick.
 let elementAsks: Extract<ToModel, { kind: "element" }>[] = [];
+// The line being warmed, a step at each tick that no element was asked in.
+let warming: ArrayLine | null = null;
 // Makes a pass over the report from its start.
 let newPass: () => Pass = () => {
   throw new Error("no report");
@@ -76,6 +78,7 @@ function start(source: BlobSource | ChunkSource, encoding: Encoding | null, numb
   elements = new ElementScan((from, to) => source.read(from, Math.min(to, source.size)));
   for (const ask of elementAsks) post({ kind: "element", id: ask.id, index: -1, from: -1, to: -1 });
   elementAsks = [];
+  warming = null;
   indexPass = newPass();
   headSent = false;
   doneSent = false;
@@ -125,13 +128,14 @@ function tick(): void {
   const asked = elementAsks;
   elementAsks = [];
   for (const message of asked) element(message);
+  if (warming && asked.length === 0 && elements!.warm(warming)) warming = null;
   const now = performance.now();
   if ((index.done && !doneSent) || (!index.done && now - lastProgress >= kProgressMs)) {
     lastProgress = now;
     doneSent = index.done;
     sendProgress();
   }
-  if (advanced || found || elementAsks.length > 0) schedule();
+  if (advanced || found || elementAsks.length > 0 || warming) schedule();
 }
 
 function sendProgress(): void {
@@ -267,6 +271,14 @@ function element(message: Extract<ToModel, { kind: "element" }>): void {
   post({ kind: "element", id: message.id, index: span?.index ?? -1, from: span?.from ?? -1, to: span?.to ?? -1 });
 }
 
+// Warms `line` in place of the one being warmed, unless it is that one or
+// its bytes have not all arrived.
+function warm(line: ArrayLine): void {
+  if (warming?.at === line.at || !report || line.end > report.source.size) return;
+  warming = line;
+  schedule();
+}
+
 scope.onmessage = (event) => guarded(() => answer(event.data));
 
 function answer(message: ToModel): void {
@@ -276,6 +288,7 @@ function answer(message: ToModel): void {
   } else if (message.kind === "pieces") pieces(message.id, message.from, message.to);
   else if (message.kind === "locate") locate(message);
   else if (message.kind === "element") element(message);
+  else if (message.kind === "warm") warm(message.line);
   else if (message.kind === "stop-find") finding = null;
   else if (report?.index.head) {
     const owner = report;

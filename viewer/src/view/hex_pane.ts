@@ -26,6 +26,8 @@ export class HexPane {
   private readonly resize = new ResizeObserver(() => void this.draw());
   // The byte the reader picked or moved to.
   onPick: (offset: number) => void = () => {};
+  // The byte at the middle of the view, told after each draw.
+  onView: (offset: number) => void = () => {};
 
   constructor(private readonly scroller: HTMLElement) {
     this.canvas = scroller.ownerDocument.createElement("div");
@@ -144,6 +146,8 @@ export class HexPane {
       rows.appendChild(this.row(row * kRowBytes, bytes.subarray(start, start + kRowBytes), row * kRowHeight + shift));
     }
     this.canvas.replaceChildren(rows);
+    if (model && model.size > 0)
+      this.onView(Math.min(model.size - 1, Math.floor((y + view / 2) / kRowHeight) * kRowBytes));
   }
 
   private row(offset: number, bytes: Uint8Array, top: number): HTMLElement {

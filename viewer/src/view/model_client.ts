@@ -102,6 +102,11 @@ export class ModelClient {
     return new Promise((resolve) => this.elementAsks.set(id, resolve));
   }
 
+  // Has the worker count an array line's checkpoints before it is looked into.
+  warm(line: ArrayLine): void {
+    this.send({ kind: "warm", line });
+  }
+
   find(
     query: string,
     exactCase: boolean,

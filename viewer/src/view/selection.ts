@@ -20,6 +20,8 @@ const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) 
 // Bytes of a line read for its label.
 const kLabelBytes = 256;
 const kUnshown = "not shown in the report: ";
+// Array lines longer than this are warmed while the pane shows their bytes.
+const kWarmBytes = 1 << 20;
 
 interface Selected {
   readonly modelAt: number;
@@ -39,9 +41,12 @@ export class Selection {
   private following = false;
   // Where the outer section's bytes are: the reference table's offset.
   private tableAt = 0;
+  // The line last found at the pane's view, warmed where it is a long array.
+  private viewLine: FieldLine | null = null;
 
   constructor() {
     this.hex.onPick = (offset) => void this.selectByte(offset);
+    this.hex.onView = (offset) => void this.warmAt(offset);
     onModelChange((model) => this.setModel(model));
     new MutationObserver(() => this.showOrHide()).observe(root, {
       attributes: true,
@@ -61,6 +66,7 @@ export class Selection {
 
   private setModel(model: ShownModel | null): void {
     this.model = model;
+    this.viewLine = null;
     this.clear();
     void this.hex.setModel(model?.file ?? null);
     this.tableAt = 0;
@@ -110,6 +116,19 @@ export class Selection {
       this.followed = at;
       void this.hex.showAt(at);
     });
+  }
+
+  // Has the worker count the long array line that shows model byte
+  // `offset`, so that a pick in it finds its element from a checkpoint.
+  private async warmAt(offset: number): Promise<void> {
+    const model = this.model;
+    const seen = this.viewLine;
+    if (!model || (seen && offset >= seen.modelAt && offset < seen.modelAt + seen.length)) return;
+    const line = await model.map.lineAtModel(offset);
+    const shown = currentReport();
+    if (this.model !== model || !line || !shown) return;
+    this.viewLine = line;
+    if (isArray(line) && line.reportEnd - line.reportAt > kWarmBytes) shown.client.warm(arrayLine(line));
   }
 
   private onReportClick(event: MouseEvent): void {
