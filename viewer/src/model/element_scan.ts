@@ -55,6 +55,7 @@ interface Checkpoints {
 
 export class ElementScan {
   private readonly lines = new Map<number, Checkpoints>();
+  private warming: ArrayLine | null = null;
 
   // `read(from, to)` gives the report's bytes [from, to), fewer at its end.
   constructor(private readonly read: (from: number, to: number) => Uint8Array) {}
@@ -86,12 +87,22 @@ export class ElementScan {
     return span && span.from <= at ? span : null;
   }
 
-  // Counts a step (kCountBytes at most) of the line's checkpoints on to its
-  // end: true once they are all kept, so that asking again reads nothing.
-  warm(line: ArrayLine): boolean {
-    const kept = this.checkpointsOf(line);
-    kept.counted ||= this.extend(line, kept, () => false);
-    return kept.counted;
+  // Warms `line` in place of the line being warmed, unless it is that one.
+  warm(line: ArrayLine): void {
+    if (this.warming?.at !== line.at) this.warming = line;
+  }
+
+  get isWarming(): boolean {
+    return this.warming !== null;
+  }
+
+  // Counts a step (kCountBytes at most) of the line being warmed; once it
+  // is counted to its end, every checkpoint kept, it is warm and warming ends.
+  warmStep(): void {
+    if (!this.warming) return;
+    const kept = this.checkpointsOf(this.warming);
+    kept.counted ||= this.extend(this.warming, kept, () => false);
+    if (kept.counted) this.warming = null;
   }
 
   private checkpointsOf(line: ArrayLine): Checkpoints {

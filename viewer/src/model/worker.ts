@@ -23,8 +23,6 @@ let report: Report | null = null;
 let elements: ElementScan | null = null;
 // Asks for elements of lines still being counted, taken up again at each tick.
 let elementAsks: Extract<ToModel, { kind: "element" }>[] = [];
-// The line being warmed, a step at each tick that no element was asked in.
-let warming: ArrayLine | null = null;
 // Makes a pass over the report from its start.
 let newPass: () => Pass = () => {
   throw new Error("no report");
@@ -78,7 +76,6 @@ function start(source: BlobSource | ChunkSource, encoding: Encoding | null, numb
   elements = new ElementScan((from, to) => source.read(from, Math.min(to, source.size)));
   for (const ask of elementAsks) post({ kind: "element", id: ask.id, index: -1, from: -1, to: -1 });
   elementAsks = [];
-  warming = null;
   indexPass = newPass();
   headSent = false;
   doneSent = false;
@@ -128,14 +125,15 @@ function tick(): void {
   const asked = elementAsks;
   elementAsks = [];
   for (const message of asked) element(message);
-  if (warming && asked.length === 0 && elements!.warm(warming)) warming = null;
+  // A line is warmed a step at each tick that no element was asked in.
+  if (asked.length === 0) elements!.warmStep();
   const now = performance.now();
   if ((index.done && !doneSent) || (!index.done && now - lastProgress >= kProgressMs)) {
     lastProgress = now;
     doneSent = index.done;
     sendProgress();
   }
-  if (advanced || found || elementAsks.length > 0 || warming) schedule();
+  if (advanced || found || elementAsks.length > 0 || elements!.isWarming) schedule();
 }
 
 function sendProgress(): void {
@@ -271,11 +269,10 @@ function element(message: Extract<ToModel, { kind: "element" }>): void {
   post({ kind: "element", id: message.id, index: span?.index ?? -1, from: span?.from ?? -1, to: span?.to ?? -1 });
 }
 
-// Warms `line` in place of the one being warmed, unless it is that one or
-// its bytes have not all arrived.
+// Warms `line` unless its bytes have not all arrived.
 function warm(line: ArrayLine): void {
-  if (warming?.at === line.at || !report || line.end > report.source.size) return;
-  warming = line;
+  if (!report || line.end > report.source.size) return;
+  elements!.warm(line);
   schedule();
 }
 

@@ -191,3 +191,78 @@ test("a lookup far into a long line counts a step of it at a time, asked again u
     assert.equal(asks, index === count - 1 ? 3 : 1, `asks for [${index}]`);
   }
 });
+
+test("a warmed line is counted a step at a time, interrupted by lookups and by another line, then read from checkpoints", () => {
+  const count = Math.ceil((2.5 * kCountBytes) / 3);
+  const { text, texts, starts } = u8Line(count);
+  const prefix = "<div>x</div>\n";
+  const bytes = Buffer.from(prefix + text + text, "latin1");
+  const reads = [];
+  const scan = new ElementScan((from, to) => {
+    reads.push([from, to]);
+    return bytes.subarray(from, to);
+  });
+  const [first, second] = [0, 1].map((n) => ({
+    at: prefix.length + n * text.length,
+    end: prefix.length + (n + 1) * text.length,
+    form: 5,
+  }));
+  const spanAt = (line, index) => ({
+    index,
+    from: line.at + starts[index],
+    to: line.at + starts[index] + texts[index].length,
+  });
+  // Bytes read since the last call, each read checked to lie in `line`.
+  const readIn = (line) => {
+    const read = reads.reduce((sum, [from, to]) => {
+      assert.ok(from >= line.at && to <= line.end, `a read [${from}, ${to}) outside [${line.at}, ${line.end})`);
+      return sum + to - from;
+    }, 0);
+    reads.length = 0;
+    return read;
+  };
+
+  scan.warm(first);
+  scan.warmStep();
+  assert.ok(scan.isWarming);
+  const warmed = readIn(first);
+  assert.ok(warmed >= kCountBytes && warmed <= kCountBytes + 4096, `a step read ${warmed} bytes`);
+  // A lookup inside what is counted reads a few KB; one past it counts on
+  // from there, not from the line's start.
+  const near = Math.floor(kCountBytes / 3 / 2);
+  assert.deepEqual(scan.spanOf(first, near), spanAt(first, near));
+  assert.ok(readIn(first) <= 16 * 1024);
+  let asks = 1;
+  for (; asks < 10 && scan.spanOf(first, count - 1) === kLater; asks++) assert.ok(readIn(first) <= kCountBytes + 4096);
+  assert.equal(asks, 2, "asks for the last element of a line a step warm");
+  assert.deepEqual(scan.spanOf(first, count - 1), spanAt(first, count - 1));
+  readIn(first);
+
+  // Another line replaces the first; asking for it again while it warms changes nothing.
+  scan.warm(second);
+  scan.warmStep();
+  scan.warm(second);
+  let steps = 1;
+  for (; steps < 10 && scan.isWarming; steps++) scan.warmStep();
+  assert.equal(steps, 3, "steps to warm the second line");
+  // Each step reads on from the last checkpoint: the line once, and the elements after a checkpoint again.
+  const total = readIn(second);
+  assert.ok(total <= text.length + 3 * 16 * 1024, `warming read ${total} of ${text.length}`);
+  // Warm, its deepest lookups read from a checkpoint.
+  for (const index of [count - 1, count - kCheckpointElements - 1, 2]) {
+    assert.deepEqual(scan.spanOf(second, index), spanAt(second, index), `[${index}]`);
+    const { from } = spanAt(second, index);
+    assert.deepEqual(scan.elementAt(second, from), spanAt(second, index), `at ${from}`);
+    assert.ok(readIn(second) <= 32 * 1024, `lookups of [${index}] read too much`);
+  }
+  // Asked again for a line counted to its end, warming reads nothing.
+  scan.warm(second);
+  scan.warmStep();
+  assert.equal(scan.isWarming, false);
+  assert.equal(readIn(second), 0);
+  // The first line, whose lookups counted it, warms with what is left: its last few elements.
+  scan.warm(first);
+  scan.warmStep();
+  assert.equal(scan.isWarming, false);
+  assert.ok(readIn(first) <= 16 * 1024);
+});
