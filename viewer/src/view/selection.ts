@@ -5,7 +5,9 @@
 // has the line that shows it brought into view in the report. Both sides
 // highlight it, then `data-selected` and the mark "selected" tell that it
 // is shown. Until something is selected, the pane follows the report: it
-// shows the bytes of the block whose section is at the report's top.
+// shows the bytes of the block whose section is at the report's top. A long
+// array line whose bytes the pane shows is warmed in the model's worker,
+// so that the first pick deep in it is answered as fast as later ones.
 import { currentModel, onModelChange, type ShownModel } from "../convert/current_model";
 import type { FieldLine } from "../model/field_map";
 import type { ArrayLine } from "../model/element_scan";
